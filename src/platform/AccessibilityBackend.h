@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <vector>
+
+#include "platform/Value.h"
+
+namespace swisky {
+
+using CGWindowID = std::uint32_t;
+
+// What a backend answers for the accessibility operations. Every call may come from several
+// threads at once.
+class AccessibilityBackend {
+public:
+    virtual ~AccessibilityBackend() = default;
+
+    virtual bool isProcessTrusted() = 0;
+    virtual void promptForTrust() = 0;
+
+    virtual AXUIElementRef systemWideElement() = 0;
+    virtual AXUIElementRef applicationElement(pid_t pid) = 0;
+
+    virtual AXError copyAttributeValue(const AXUIElementRef& element, std::string_view attribute, Value& value) = 0;
+    // One slot per name, in order; a failed attribute's slot holds an AXErrorPlaceholder.
+    virtual AXError copyMultipleAttributeValues(const AXUIElementRef& element, const std::vector<std::string>& attributes,
+                                                ValueList& values);
+    virtual AXError copyParameterizedAttributeValue(const AXUIElementRef& element, std::string_view attribute,
+                                                    const Value& parameter, Value& value) = 0;
+    virtual AXError setAttributeValue(const AXUIElementRef& element, std::string_view attribute, const Value& value) = 0;
+    virtual AXError performAction(const AXUIElementRef& element, std::string_view action) = 0;
+    virtual AXError elementAtPosition(const AXUIElementRef& element, float x, float y, AXUIElementRef& result) = 0;
+    virtual AXError pidOf(const AXUIElementRef& element, pid_t& pid) = 0;
+    virtual AXError windowOf(const AXUIElementRef& element, CGWindowID& window) = 0;
+};
+
+}  // namespace swisky
