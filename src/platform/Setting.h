@@ -1,0 +1,108 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/UserDefaults.h"
+
+namespace swisky {
+
+// Enumerations stored by their case names specialise this with the list of (case, name) pairs
+// in declaration order.
+template <class E>
+struct EnumCases;
+
+template <class E>
+concept StoredEnum = std::is_enum_v<E> && requires { EnumCases<E>::all(); };
+
+template <StoredEnum E>
+std::string_view rawValue(E value) {
+    for (const auto& [c, name] : EnumCases<E>::all())
+        if (c == value) return name;
+    return {};
+}
+
+// The case whose name is exactly the text, else absent.
+template <StoredEnum E>
+std::optional<E> enumFromRawValue(std::string_view text) {
+    for (const auto& [c, name] : EnumCases<E>::all())
+        if (name == text) return c;
+    return std::nullopt;
+}
+
+template <StoredEnum E>
+std::vector<E> allCases() {
+    std::vector<E> cases;
+    for (const auto& [c, name] : EnumCases<E>::all()) cases.push_back(c);
+    return cases;
+}
+
+// How a setting's type is stored; a stored value of another kind reads as absent.
+template <class T>
+struct SettingCodec;
+
+template <>
+struct SettingCodec<bool> {
+    static std::optional<bool> decode(const Value& v) {
+        if (v.isBool() || v.isInteger()) return v.asBool();
+        return std::nullopt;
+    }
+    static Value encode(bool b) { return b; }
+};
+
+template <>
+struct SettingCodec<double> {
+    static std::optional<double> decode(const Value& v) {
+        if (v.isBool()) return std::nullopt;
+        return v.asNumber();
+    }
+    static Value encode(double d) { return d; }
+};
+
+template <>
+struct SettingCodec<std::string> {
+    static std::optional<std::string> decode(const Value& v) { return v.text(); }
+    static Value encode(const std::string& s) { return s; }
+};
+
+template <StoredEnum E>
+struct SettingCodec<E> {
+    static std::optional<E> decode(const Value& v) {
+        auto text = v.asText();
+        return text ? enumFromRawValue<E>(*text) : std::nullopt;
+    }
+    static Value encode(E e) { return std::string(rawValue(e)); }
+};
+
+// A stored-setting binding: a key and the default its reader sees while the key holds no value
+// (or a value it cannot read). Reads always see the latest write of any binding on the key.
+template <class T>
+class Setting {
+public:
+    Setting(std::string key, T defaultValue) : key_(std::move(key)), default_(std::move(defaultValue)) {}
+
+    T get() const {
+        auto stored = UserDefaults::standard().object(key_);
+        if (!stored) return default_;
+        return SettingCodec<T>::decode(*stored).value_or(default_);
+    }
+    operator T() const { return get(); }
+    void set(const T& value) const { UserDefaults::standard().set(key_, SettingCodec<T>::encode(value)); }
+    Setting& operator=(const T& value) {
+        set(value);
+        return *this;
+    }
+
+    const std::string& key() const { return key_; }
+    const T& defaultValue() const { return default_; }
+
+private:
+    std::string key_;
+    T default_;
+};
+
+}  // namespace swisky

@@ -1,0 +1,114 @@
+#include "platform/Tasks.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace swisky {
+
+bool TaskHandle::isFinished() const {
+    std::lock_guard lock(mutex_);
+    return done_;
+}
+
+void TaskHandle::wait() const {
+    std::unique_lock lock(mutex_);
+    finished_.wait(lock, [&] { return done_; });
+}
+
+void TaskHandle::finish() {
+    {
+        std::lock_guard lock(mutex_);
+        done_ = true;
+    }
+    finished_.notify_all();
+}
+
+struct ThreadPool::Job {
+    Task handle;
+    std::function<void(const TaskHandle&)> work;
+};
+
+ThreadPool::ThreadPool(unsigned threads) {
+    for (unsigned i = 0; i < std::max(1u, threads); ++i) workers_.emplace_back([this] { workerLoop(); });
+}
+
+ThreadPool::~ThreadPool() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    available_.notify_all();
+    for (auto& worker : workers_) worker.join();
+}
+
+Task ThreadPool::run(TaskPriority priority, std::function<void(const TaskHandle&)> work) {
+    auto handle = std::make_shared<TaskHandle>();
+    {
+        std::lock_guard lock(mutex_);
+        jobs_[static_cast<int>(priority)].push_back(std::make_unique<Job>(Job{handle, std::move(work)}));
+    }
+    available_.notify_one();
+    return handle;
+}
+
+void ThreadPool::workerLoop() {
+    while (true) {
+        std::unique_ptr<Job> job;
+        {
+            std::unique_lock lock(mutex_);
+            available_.wait(lock, [&] {
+                return stopping_ || !jobs_[0].empty() || !jobs_[1].empty() || !jobs_[2].empty();
+            });
+            for (auto& queue : jobs_) {
+                if (!queue.empty()) {
+                    job = std::move(queue.front());
+                    queue.erase(queue.begin());
+                    break;
+                }
+            }
+            if (!job) return;  // stopping with nothing left
+        }
+        job->work(*job->handle);
+        job->handle->finish();
+    }
+}
+
+ThreadPool& ThreadPool::shared() {
+    static ThreadPool pool(std::max(4u, std::thread::hardware_concurrency()));
+    return pool;
+}
+
+Task runTask(TaskPriority priority, std::function<void(const TaskHandle&)> work) {
+    return ThreadPool::shared().run(priority, std::move(work));
+}
+
+void runConcurrently(std::vector<std::function<void()>> jobs) {
+    if (jobs.empty()) return;
+    // Jobs are claimed by whoever comes first, the caller or a pool worker. The caller waits only for
+    // jobs a worker has claimed (and so is running), never for queued helpers.
+    struct Shared {
+        std::vector<std::function<void()>> jobs;
+        std::vector<std::atomic<bool>> claimed;
+        std::mutex mutex;
+        std::condition_variable finished;
+        std::size_t finishedCount = 0;
+        explicit Shared(std::vector<std::function<void()>> j) : jobs(std::move(j)), claimed(jobs.size()) {}
+        void runIfUnclaimed(std::size_t i) {
+            if (claimed[i].exchange(true)) return;
+            jobs[i]();
+            {
+                std::lock_guard lock(mutex);
+                ++finishedCount;
+            }
+            finished.notify_all();
+        }
+    };
+    auto shared = std::make_shared<Shared>(std::move(jobs));
+    for (std::size_t i = 1; i < shared->jobs.size(); ++i)
+        runTask(TaskPriority::high, [shared, i](const TaskHandle&) { shared->runIfUnclaimed(i); });
+    for (std::size_t i = 0; i < shared->jobs.size(); ++i) shared->runIfUnclaimed(i);
+    std::unique_lock lock(shared->mutex);
+    shared->finished.wait(lock, [&] { return shared->finishedCount == shared->jobs.size(); });
+}
+
+}  // namespace swisky

@@ -1,0 +1,159 @@
+#include "platform/UserDefaults.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <vector>
+
+namespace swisky {
+
+namespace {
+std::shared_ptr<UserDefaults>& slot() {
+    static std::shared_ptr<UserDefaults> defaults;
+    return defaults;
+}
+}  // namespace
+
+std::optional<Value> UserDefaults::object(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
+void UserDefaults::set(const std::string& key, const Value& value) {
+    if (value.isNull()) return remove(key);
+    {
+        std::lock_guard lock(mutex_);
+        values_[key] = value;
+        persist(key, value);
+    }
+    notify(key);
+}
+
+void UserDefaults::remove(const std::string& key) {
+    {
+        std::lock_guard lock(mutex_);
+        if (values_.erase(key) == 0) return;
+        persist(key, std::nullopt);
+    }
+    notify(key);
+}
+
+UserDefaults::Token UserDefaults::observe(Observer observer) {
+    std::lock_guard lock(observersMutex_);
+    auto token = nextToken_++;
+    observers_[token] = std::make_shared<Observer>(std::move(observer));
+    return token;
+}
+
+void UserDefaults::removeObserver(Token token) {
+    std::lock_guard lock(observersMutex_);
+    observers_.erase(token);
+}
+
+void UserDefaults::load(std::map<std::string, Value> values) {
+    std::lock_guard lock(mutex_);
+    values_ = std::move(values);
+}
+
+void UserDefaults::notify(const std::string& key) {
+    std::vector<std::shared_ptr<Observer>> observers;
+    {
+        std::lock_guard lock(observersMutex_);
+        for (auto& [token, observer] : observers_) observers.push_back(observer);
+    }
+    for (auto& observer : observers) (*observer)(key);
+}
+
+UserDefaults& UserDefaults::standard() {
+    auto& defaults = slot();
+    if (!defaults) defaults = std::make_shared<MemoryUserDefaults>();
+    return *defaults;
+}
+
+void UserDefaults::install(std::shared_ptr<UserDefaults> defaults) { slot() = std::move(defaults); }
+
+// --- persistence -----------------------------------------------------------------------------
+
+namespace {
+
+QVariant toVariant(const Value& value) {
+    if (auto b = std::get_if<bool>(&value.storage())) return *b;
+    if (auto i = std::get_if<std::int64_t>(&value.storage())) return QVariant::fromValue<qlonglong>(*i);
+    if (auto d = std::get_if<double>(&value.storage())) return *d;
+    if (auto s = value.asText()) return QString::fromStdString(*s);
+    return {};  // other kinds are never stored as settings
+}
+
+Value fromVariant(const QVariant& variant) {
+    switch (variant.typeId()) {
+        case QMetaType::Bool: return variant.toBool();
+        case QMetaType::Int:
+        case QMetaType::LongLong: return static_cast<long long>(variant.toLongLong());
+        case QMetaType::Double: return variant.toDouble();
+        case QMetaType::QString: return variant.toString().toStdString();
+        default: return {};
+    }
+}
+
+bool readJson(QIODevice& device, QSettings::SettingsMap& map) {
+    auto document = QJsonDocument::fromJson(device.readAll());
+    if (!document.isObject()) return true;  // an unreadable file reads as empty defaults
+    auto object = document.object();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        auto variant = it.value().toVariant();
+        // JSON numbers come back as doubles; whole numbers stored as integers stay integers.
+        map.insert(it.key(), variant);
+    }
+    return true;
+}
+
+bool writeJson(QIODevice& device, const QSettings::SettingsMap& map) {
+    QJsonObject object;
+    for (auto it = map.begin(); it != map.end(); ++it) object.insert(it.key(), QJsonValue::fromVariant(it.value()));
+    return device.write(QJsonDocument(object).toJson(QJsonDocument::Indented)) >= 0;
+}
+
+QSettings::Format jsonFormat() {
+    static const QSettings::Format format = QSettings::registerFormat("json", readJson, writeJson);
+    return format;
+}
+
+}  // namespace
+
+struct PersistentUserDefaults::Store {
+    QSettings settings;
+    explicit Store(const QString& path) : settings(path, jsonFormat()) {}
+};
+
+PersistentUserDefaults::PersistentUserDefaults(std::optional<std::string> path) {
+    QString file = path ? QString::fromStdString(*path)
+                        : QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                              "/swisky/defaults.json";
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    store_ = std::make_unique<Store>(file);
+    std::map<std::string, Value> values;
+    for (const auto& key : store_->settings.allKeys()) {
+        Value value = fromVariant(store_->settings.value(key));
+        if (!value.isNull()) values[key.toStdString()] = value;
+    }
+    load(std::move(values));
+}
+
+PersistentUserDefaults::~PersistentUserDefaults() = default;
+
+std::string PersistentUserDefaults::path() const { return store_->settings.fileName().toStdString(); }
+
+void PersistentUserDefaults::persist(const std::string& key, const std::optional<Value>& value) {
+    auto qkey = QString::fromStdString(key);
+    if (value) store_->settings.setValue(qkey, toVariant(*value));
+    else store_->settings.remove(qkey);
+    store_->settings.sync();
+}
+
+}  // namespace swisky

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <thread>
+#include <vector>
+
+#include "platform/ManualRunLoop.h"
+#include "platform/QtRunLoop.h"
+#include "platform/Tasks.h"
+
+namespace swisky {
+namespace {
+
+TEST(ManualRunLoop, OneShotAndRepeatingTimersFireInTimeOrder) {
+    ManualRunLoop loop;
+    std::vector<std::string> fired;
+    auto repeating = loop.scheduledTimer(0.28, true, [&](Timer&) { fired.push_back("r@" + std::to_string(loop.now())); });
+    loop.scheduledTimer(0.5, false, [&](Timer&) { fired.push_back("once"); });
+
+    loop.advance(0.27);
+    EXPECT_TRUE(fired.empty());
+    loop.advance(0.3);  // now 0.57: 0.28, 0.5, 0.56
+    ASSERT_EQ(fired.size(), 3u);
+    EXPECT_EQ(fired[1], "once");
+    EXPECT_TRUE(repeating->isValid());
+
+    repeating->invalidate();
+    loop.advance(5);
+    EXPECT_EQ(fired.size(), 3u);
+    EXPECT_FALSE(repeating->isValid());
+}
+
+TEST(ManualRunLoop, TimerInvalidatingItselfStopsAndOneShotEndsAfterFiring) {
+    ManualRunLoop loop;
+    int ticks = 0;
+    auto timer = loop.scheduledTimer(0.1, true, [&](Timer& t) {
+        if (++ticks == 3) t.invalidate();
+    });
+    loop.advance(1.0);
+    EXPECT_EQ(ticks, 3);
+    EXPECT_FALSE(timer->isValid());
+
+    auto once = loop.scheduledTimer(0.1, false, [](Timer&) {});
+    EXPECT_TRUE(once->isValid());
+    loop.advance(0.1);
+    EXPECT_FALSE(once->isValid());
+    EXPECT_EQ(loop.pendingTimers(), 0);
+}
+
+TEST(ManualRunLoop, FireRunsBlockAtOnceAndDelayedWorkWaitsForTheClock) {
+    ManualRunLoop loop;
+    int ticks = 0;
+    auto timer = loop.scheduledTimer(0.44, true, [&](Timer&) { ++ticks; });
+    timer->fire();
+    EXPECT_EQ(ticks, 1);
+    bool later = false;
+    loop.runAfter(0.1, [&] { later = true; });
+    loop.advance(0.09);
+    EXPECT_FALSE(later);
+    loop.advance(0.01);
+    EXPECT_TRUE(later);
+}
+
+TEST(ManualRunLoop, WorkQueuedFromAnotherThreadRunsWhenDrained) {
+    ManualRunLoop loop;
+    std::thread::id ranOn;
+    auto task = runTask(TaskPriority::high, [&](const TaskHandle&) {
+        loop.runSoon([&] { ranOn = std::this_thread::get_id(); });
+    });
+    ASSERT_TRUE(loop.runUntil([&] { return ranOn != std::thread::id{}; }));
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+    task->wait();
+}
+
+TEST(Tasks, CancelIsSeenByTheWorkAndWaitReturnsWhenDone) {
+    std::atomic<bool> release{false};
+    std::atomic<bool> sawCancel{false};
+    auto task = runTask(TaskPriority::normal, [&](const TaskHandle& handle) {
+        while (!release) std::this_thread::yield();
+        sawCancel = handle.isCancelled();
+    });
+    task->cancel();
+    EXPECT_TRUE(task->isCancelled());
+    release = true;
+    task->wait();
+    EXPECT_TRUE(task->isFinished());
+    EXPECT_TRUE(sawCancel);
+}
+
+TEST(Tasks, RunConcurrentlyRunsEveryJobEvenWhenThePoolIsBusy) {
+    // Fill the pool with tasks that each nest a concurrent run: none may deadlock.
+    ThreadPool pool(2);
+    std::atomic<int> done{0};
+    std::vector<Task> tasks;
+    for (int i = 0; i < 4; ++i) {
+        tasks.push_back(pool.run(TaskPriority::high, [&](const TaskHandle&) {
+            std::vector<std::function<void()>> jobs;
+            for (int j = 0; j < 5; ++j) jobs.push_back([&] { ++done; });
+            runConcurrently(std::move(jobs));
+        }));
+    }
+    for (auto& task : tasks) task->wait();
+    EXPECT_EQ(done, 20);
+}
+
+TEST(QtRunLoop, TimersAndQueuedWorkRunOnTheEventLoop) {
+    QtRunLoop loop;
+    int ticks = 0;
+    bool queued = false;
+    bool delayed = false;
+    auto timer = loop.scheduledTimer(0.0, true, [&](Timer& t) {
+        if (++ticks == 3) t.invalidate();
+    });
+    runTask(TaskPriority::high, [&](const TaskHandle&) { loop.runSoon([&] { queued = true; }); });
+    loop.runAfter(0.01, [&] { delayed = true; });
+    QElapsedTimer clock;
+    clock.start();
+    while ((ticks < 3 || !queued || !delayed) && clock.elapsed() < 5000) QCoreApplication::processEvents();
+    EXPECT_EQ(ticks, 3);
+    EXPECT_FALSE(timer->isValid());
+    EXPECT_TRUE(queued);
+    EXPECT_TRUE(delayed);
+}
+
+}  // namespace
+}  // namespace swisky

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "platform/Setting.h"
+#include "platform/UserDefaults.h"
+
+namespace swisky {
+
+enum class Flavour { plain, spicy };
+template <>
+struct EnumCases<Flavour> {
+    static const std::vector<std::pair<Flavour, std::string_view>>& all() {
+        static const std::vector<std::pair<Flavour, std::string_view>> cases{{Flavour::plain, "plain"},
+                                                                             {Flavour::spicy, "spicy"}};
+        return cases;
+    }
+};
+
+namespace {
+
+class UserDefaultsTest : public ::testing::Test {
+protected:
+    void SetUp() override { UserDefaults::install(std::make_shared<MemoryUserDefaults>()); }
+};
+
+TEST_F(UserDefaultsTest, BindingsOnOneKeySeeEachOthersWritesAndDefaultsAreNotStored) {
+    Setting<bool> a{"flag", false};
+    Setting<bool> b{"flag", false};
+    EXPECT_FALSE(a.get());
+    EXPECT_FALSE(UserDefaults::standard().contains("flag"));
+    a.set(true);
+    EXPECT_TRUE(b.get());
+}
+
+TEST_F(UserDefaultsTest, ValuesOfAnotherKindReadAsTheDefault) {
+    auto& defaults = UserDefaults::standard();
+    defaults.set("size", "large");
+    defaults.set("flavour", "Spicy");  // case-sensitive
+    defaults.set("flag", 2.5);
+    EXPECT_EQ(Setting<double>("size", 16).get(), 16);
+    EXPECT_EQ(Setting<Flavour>("flavour", Flavour::plain).get(), Flavour::plain);
+    EXPECT_FALSE(Setting<bool>("flag", false).get());
+    EXPECT_EQ(*defaults.object("flavour")->asText(), "Spicy");  // left as stored
+
+    Setting<Flavour>("flavour", Flavour::plain).set(Flavour::spicy);
+    EXPECT_EQ(*defaults.object("flavour")->asText(), "spicy");
+}
+
+TEST_F(UserDefaultsTest, ObserversHearWritesAndRemovals) {
+    std::vector<std::string> heard;
+    auto& defaults = UserDefaults::standard();
+    auto token = defaults.observe([&](const std::string& key) { heard.push_back(key); });
+    defaults.set("a", 1);
+    defaults.remove("a");
+    defaults.remove("a");  // nothing there: no notification
+    defaults.removeObserver(token);
+    defaults.set("b", 1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"a", "a"}));
+}
+
+TEST(PersistentUserDefaults, TypesSurviveARestart) {
+    QTemporaryDir dir;
+    auto path = (dir.path() + "/defaults.json").toStdString();
+    {
+        PersistentUserDefaults defaults(path);
+        defaults.set("flag", true);
+        defaults.set("opacity", 0.9);
+        defaults.set("size", 16.0);
+        defaults.set("flavour", "spicy");
+        defaults.set("gone", 1);
+        defaults.remove("gone");
+    }
+    PersistentUserDefaults defaults(path);
+    EXPECT_EQ(defaults.object("flag")->asBool(), true);
+    EXPECT_TRUE(defaults.object("flag")->isBool());
+    EXPECT_EQ(defaults.object("opacity")->asNumber(), 0.9);
+    EXPECT_EQ(defaults.object("size")->asNumber(), 16.0);
+    EXPECT_EQ(*defaults.object("flavour")->asText(), "spicy");
+    EXPECT_FALSE(defaults.contains("gone"));
+}
+
+}  // namespace
+}  // namespace swisky
