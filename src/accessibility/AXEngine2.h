@@ -1,0 +1,51 @@
+#pragma once
+
+#include <optional>
+#include <sys/types.h>
+#include <vector>
+
+#include "accessibility/AccessibilityElement.h"
+#include "accessibility/AccessibilityElementRole.h"
+#include "platform/Geometry.h"
+#include "platform/Value.h"
+
+namespace swisky {
+
+// The stateless accessibility reader: no fields, so copies are free and every thread may use its
+// own. Each group of operations lives in its own .cpp file.
+struct AXEngine2 {
+    // --- element model (AXEngine2Elements.cpp) ---------------------------------------------------
+
+    // One record per platform element; absent when the attribute request itself fails.
+    std::optional<AccessibilityElement> accessibilityElementFromAXUIElement(const AXUIElementRef& element) const;
+    // Absent for an absent element or an unreadable role; unknown role texts give someOtherShit.
+    std::optional<AccessibilityElementRole> axRoleOf(const AXUIElementRef& element) const;
+    // Position and size in accessibility coordinates; absent for an absent element or a failed request.
+    std::optional<CGRect> axFrameOf(const AXUIElementRef& element) const;
+
+    // --- visible-tree walk (AXEngine2Walk.cpp) ----------------------------------------------------
+
+    // The controls under a node whose frames meet the clip (accessibility coordinates), in pre-order,
+    // without layout containers. Finite even for a tree in which a descendant leads back to an ancestor.
+    AccessibilityElementSet walkVisibleElements(const AXUIElementRef& node, const CGRect& clip) const;
+    // The node's child references in the platform's order: visible rows for tables and outlines,
+    // visible children (or the navigation order) for the rest; empty when unreadable.
+    std::vector<AXUIElementRef> navigableChildren(const AccessibilityElement& record, const AXUIElementRef& node) const;
+
+    // --- element sources (AXEngine2Sources.cpp) --------------------------------------------------
+
+    // The process that has the accessibility focus.
+    std::optional<pid_t> focusedApplicationPID() const;
+    // The front window of a process, walked.
+    AccessibilityElementSet frontmostWindowElements(pid_t pid) const;
+    // The top-level items of the menu bar of the application that owns it.
+    AccessibilityElementSet appMenuElements() const;
+    // The status items of every application with a status-layer window in the list, sorted by x.
+    AccessibilityElementSet statusItemElements(const ValueList& windowList) const;
+    // The notification windows, walked.
+    AccessibilityElementSet notificationElements() const;
+    // One level of Dock items.
+    AccessibilityElementSet dockElements() const;
+};
+
+}  // namespace swisky

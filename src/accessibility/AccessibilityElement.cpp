@@ -1,0 +1,76 @@
+#include "accessibility/AccessibilityElement.h"
+
+#include <bit>
+#include <cstdint>
+#include <initializer_list>
+
+namespace swisky {
+
+AccessibilityElement::AccessibilityElement(AccessibilityElementRole role, std::string roleDescription,
+                                           std::optional<std::string> subrole, std::optional<std::string> label,
+                                           std::optional<std::string> title, std::optional<std::string> help,
+                                           CGPoint position, CGSize size, std::optional<std::string> value,
+                                           std::optional<std::string> valueDescription,
+                                           std::optional<std::string> placeholder, std::optional<URL> url,
+                                           std::optional<std::string> identifier)
+    : role_(role),
+      roleDescription_(std::move(roleDescription)),
+      subrole_(std::move(subrole)),
+      label_(std::move(label)),
+      title_(std::move(title)),
+      help_(std::move(help)),
+      position_(position),
+      size_(size),
+      value_(std::move(value)),
+      valueDescription_(std::move(valueDescription)),
+      placeholder_(std::move(placeholder)),
+      url_(std::move(url)),
+      identifier_(std::move(identifier)) {}
+
+namespace {
+
+std::string joinedWithBlanks(std::initializer_list<const std::string*> parts) {
+    std::size_t length = parts.size() - 1;
+    for (auto part : parts) length += part ? part->size() : 0;
+    std::string joined;
+    joined.reserve(length);
+    bool first = true;
+    for (auto part : parts) {
+        if (!first) joined += ' ';
+        first = false;
+        if (part) joined += *part;
+    }
+    return joined;
+}
+
+const std::string* orNull(const std::optional<std::string>& text) { return text ? &*text : nullptr; }
+
+void combine(std::size_t& seed, std::size_t value) {
+    seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+}
+
+std::uint64_t coordinateBits(double coordinate) {
+    if (coordinate == 0) coordinate = 0;  // -0.0 hashes as 0.0, since they compare equal
+    return std::bit_cast<std::uint64_t>(coordinate);
+}
+
+}  // namespace
+
+std::string AccessibilityElement::textsWithRole() const {
+    return joinedWithBlanks({&roleDescription_, orNull(subrole_), orNull(label_), orNull(title_), orNull(help_),
+                             orNull(value_), orNull(valueDescription_), orNull(placeholder_)});
+}
+
+std::string AccessibilityElement::texts() const {
+    return joinedWithBlanks({orNull(label_), orNull(title_), orNull(help_), orNull(value_),
+                             orNull(valueDescription_), orNull(placeholder_)});
+}
+
+std::size_t AccessibilityElementHash::operator()(const AccessibilityElement& element) const noexcept {
+    std::size_t seed = std::hash<std::string_view>{}(rawValue(element.role()));
+    for (double coordinate : {element.position().x, element.position().y, element.size().width, element.size().height})
+        combine(seed, std::hash<std::uint64_t>{}(coordinateBits(coordinate)));
+    return seed;
+}
+
+}  // namespace swisky

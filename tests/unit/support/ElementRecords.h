@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "accessibility/AccessibilityElement.h"
+
+namespace swisky::testing {
+
+// The fields a test cares about, by name; everything else stays absent or zero.
+struct ElementFields {
+    AccessibilityElementRole role = AccessibilityElementRole::button;
+    std::string roleDescription;
+    std::optional<std::string> subrole;
+    std::optional<std::string> label;
+    std::optional<std::string> title;
+    std::optional<std::string> help;
+    CGPoint position;
+    CGSize size{10, 10};
+    std::optional<std::string> value;
+    std::optional<std::string> valueDescription;
+    std::optional<std::string> placeholder;
+    std::optional<URL> url;
+    std::optional<std::string> identifier;
+};
+
+inline AccessibilityElement makeElement(ElementFields f) {
+    return AccessibilityElement(f.role, f.roleDescription, f.subrole, f.label, f.title, f.help, f.position, f.size,
+                                f.value, f.valueDescription, f.placeholder, f.url, f.identifier);
+}
+
+}  // namespace swisky::testing
