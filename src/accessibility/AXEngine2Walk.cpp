@@ -1,0 +1,148 @@
+#include <string>
+#include <unordered_set>
+
+#include "accessibility/AXEngine2.h"
+#include "platform/Accessibility.h"
+
+namespace swisky {
+
+namespace {
+
+using Role = AccessibilityElementRole;
+
+constexpr const char* kAddressAndSearchField = "WEB_BROWSER_ADDRESS_AND_SEARCH_FIELD";
+
+// A bound on the nodes one walk enters, so that a huge or endless tree of another application
+// cannot hold the gathering forever.
+constexpr std::size_t kMaximumEnteredNodes = 50000;
+
+bool isContainerRole(Role role) {
+    switch (role) {
+        case Role::column: case Role::group: case Role::heading: case Role::list:
+        case Role::opaqueProviderGroup: case Role::outline: case Role::row: case Role::scrollArea:
+        case Role::scrollBar: case Role::splitGroup: case Role::splitter: case Role::table:
+        case Role::tabGroup: case Role::toolbar: case Role::webArea: case Role::window:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool isSkippedWithChildren(Role role) { return role == Role::button || role == Role::textArea; }
+bool isEnteredOnlyWithChildren(Role role) { return role == Role::button; }
+bool isLeafRole(Role role) { return role == Role::comboBox || role == Role::link; }
+
+bool shouldInclude(const AccessibilityElement& record, std::size_t childCount) {
+    if (isContainerRole(record.role())) return false;
+    if (isSkippedWithChildren(record.role()) && childCount > 1) return false;
+    return record.identifier() != kAddressAndSearchField;
+}
+
+bool shouldDescend(const AccessibilityElement& record, std::size_t childCount) {
+    if (childCount < 1 || isLeafRole(record.role())) return false;
+    return !isEnteredOnlyWithChildren(record.role()) || childCount >= 2;
+}
+
+std::vector<AXUIElementRef> elementsOf(const Value& list) {
+    std::vector<AXUIElementRef> elements;
+    if (auto entries = list.asList()) {
+        elements.reserve(entries->size());
+        for (const auto& entry : *entries)
+            if (entry.isElement()) elements.push_back(entry.asElement());
+    }
+    return elements;
+}
+
+// A child's role text and frame, read the way its parent's loop reads them; absent stops the loop.
+struct ChildProbe {
+    std::string role;
+    CGRect frame;
+};
+
+std::optional<ChildProbe> probeChild(const AXUIElementRef& child) {
+    Value role;
+    if (AXUIElementCopyAttributeValue(child, "AXRole", role) != kAXErrorSuccess || !role.isText()) return std::nullopt;
+    Value slots;
+    static const std::vector<std::string> frameAttributes{"AXPosition", "AXSize"};
+    if (AXUIElementCopyMultipleAttributeValues(child, frameAttributes, 0, slots) != kAXErrorSuccess) return std::nullopt;
+    auto list = slots.asList();
+    if (!list) return std::nullopt;
+    CGPoint origin;
+    CGSize size;
+    if (list->size() > 0) AXValueGetValue((*list)[0], origin);
+    if (list->size() > 1) AXValueGetValue((*list)[1], size);
+    return ChildProbe{*role.asText(), CGRect{origin, size}};
+}
+
+bool shouldEnter(const ChildProbe& probe, const CGRect& clip) {
+    if (!CGRectIntersectsRect(clip, probe.frame)) return false;
+    return CGRectGetHeight(probe.frame) > 1.0 || probe.role == "AXGroup";
+}
+
+struct ElementRefHash {
+    std::size_t operator()(const AXUIElementRef& element) const { return element ? element->hash() : 0; }
+};
+struct ElementRefEqual {
+    bool operator()(const AXUIElementRef& a, const AXUIElementRef& b) const { return AXUIElementEqual(a, b); }
+};
+
+}  // namespace
+
+std::vector<AXUIElementRef> AXEngine2::navigableChildren(const AccessibilityElement& record,
+                                                         const AXUIElementRef& node) const {
+    Value list;
+    if (record.role() == Role::table || record.role() == Role::outline) {
+        AXError error = AXUIElementCopyAttributeValue(node, "AXVisibleRows", list);
+        if (error == kAXErrorNoValue) error = AXUIElementCopyAttributeValue(node, "AXRows", list);
+        if (error != kAXErrorSuccess) return {};
+        return elementsOf(list);
+    }
+    AXError error = AXUIElementCopyAttributeValue(node, "AXVisibleChildren", list);
+    bool emptyList = error == kAXErrorSuccess && list.asList() && list.asList()->empty();
+    if (error != kAXErrorSuccess || emptyList) {
+        if (AXUIElementCopyAttributeValue(node, "AXChildrenInNavigationOrder", list) != kAXErrorSuccess) return {};
+    }
+    return elementsOf(list);
+}
+
+// Depth first, each node before its descendants. The recursion of the algorithm is kept on an
+// explicit stack, and a node already entered is never entered again (which also ends cycles).
+AccessibilityElementSet AXEngine2::walkVisibleElements(const AXUIElementRef& root, const CGRect& clip) const {
+    struct Frame {
+        AXUIElementRef node;
+        std::vector<AXUIElementRef> children;
+        std::size_t next = 0;
+    };
+    AccessibilityElementSet result;
+    std::vector<Frame> stack;
+    std::unordered_set<AXUIElementRef, ElementRefHash, ElementRefEqual> entered;
+
+    auto enter = [&](const AXUIElementRef& node) {
+        if (entered.size() >= kMaximumEnteredNodes || !entered.insert(node).second) return;
+        auto record = accessibilityElementFromAXUIElement(node);
+        if (!record) return;
+        auto children = navigableChildren(*record, node);
+        if (shouldInclude(*record, children.size())) result.append(std::move(*record));
+        if (shouldDescend(*record, children.size())) stack.push_back(Frame{node, std::move(children)});
+    };
+
+    if (!root) return result;
+    enter(root);
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        if (frame.next >= frame.children.size()) {
+            stack.pop_back();
+            continue;
+        }
+        AXUIElementRef child = frame.children[frame.next++];
+        auto probe = probeChild(child);
+        if (!probe) {  // an unreadable child ends its parent's loop
+            stack.pop_back();
+            continue;
+        }
+        if (shouldEnter(*probe, clip) && !AXUIElementEqual(child, frame.node)) enter(child);
+    }
+    return result;
+}
+
+}  // namespace swisky
