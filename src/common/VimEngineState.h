@@ -1,0 +1,16 @@
+#pragma once
+
+#include "catalog/AppFamily.h"
+#include "common/VimEngineMoveStyle.h"
+
+namespace swisky {
+
+// What the text-editing engine remembers between keys.
+struct VimEngineState {
+    bool lastMoveBipped;
+    AppFamily appFamily;
+    VimEngineMoveStyle lastYankStyle;
+    VimEngineMoveStyle visualStyle;
+};
+
+}  // namespace swisky
