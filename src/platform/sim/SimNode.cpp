@@ -1,6 +1,7 @@
 #include "platform/sim/SimNode.h"
 
 #include <shared_mutex>
+#include <stdexcept>
 
 #include "platform/sim/SimDesktop.h"
 
@@ -16,19 +17,24 @@ Value appended(const Value& list, const AXUIElementRef& element) {
 
 }  // namespace
 
+SimDesktop& SimNode::desktop() const {
+    if (!desktop_) throw std::logic_error("SimNode: an empty handle names no node");
+    return *desktop_;
+}
+
 pid_t SimNode::pid() const {
-    std::shared_lock lock(desktop_->mutex_);
-    return desktop_->state(id_).pid;
+    std::shared_lock lock(desktop().mutex_);
+    return desktop().state(id_).pid;
 }
 
 AXUIElementRef SimNode::element() const {
-    std::shared_lock lock(desktop_->mutex_);
-    desktop_->state(id_);  // throws for a handle that names no node
-    return desktop_->elementOf(id_);
+    std::shared_lock lock(desktop().mutex_);
+    desktop().state(id_);  // throws for a handle that names no node
+    return desktop().elementOf(id_);
 }
 
 SimNode& SimNode::edit(const std::function<void(SimNodeState&)>& change) {
-    desktop_->editNode(id_, change);
+    desktop().editNode(id_, change);
     return *this;
 }
 
@@ -94,7 +100,7 @@ SimNode& SimNode::appendElement(std::string_view listAttribute, const AXUIElemen
     });
 }
 
-SimNode SimNode::addNode(const ValueDict& attributes) { return SimNode(desktop_, desktop_->addNode(pid(), attributes)); }
+SimNode SimNode::addNode(const ValueDict& attributes) { return SimNode(desktop_, desktop().addNode(pid(), attributes)); }
 
 SimNode SimNode::addChild(const ValueDict& attributes) {
     SimNode child = addNode(attributes);
@@ -121,8 +127,8 @@ SimNode& SimNode::appendTo(std::string_view listAttribute, const SimNode& node) 
 }
 
 Value SimNode::value(std::string_view attribute) const {
-    std::shared_lock lock(desktop_->mutex_);
-    const auto& attributes = desktop_->state(id_).attributes;
+    std::shared_lock lock(desktop().mutex_);
+    const auto& attributes = desktop().state(id_).attributes;
     auto found = attributes.find(attribute);
     return found == attributes.end() ? Value{} : found->second;
 }

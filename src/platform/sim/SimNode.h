@@ -59,6 +59,9 @@ public:
     bool operator==(const SimNode& other) const { return desktop_ == other.desktop_ && id_ == other.id_; }
 
 protected:
+    // Throws std::logic_error for an empty handle.
+    SimDesktop& desktop() const;
+
     SimDesktop* desktop_ = nullptr;
     SimNodeId id_ = kSimNoNode;
 

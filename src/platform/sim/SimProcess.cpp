@@ -5,7 +5,7 @@
 namespace swisky {
 
 NSRunningApplication SimProcess::runningApplication() const {
-    for (const auto& application : desktop_->runningApplications())
+    for (const auto& application : desktop().runningApplications())
         if (application.processIdentifier == pid_) return application;
     return NSRunningApplication{pid_, std::nullopt, std::nullopt};
 }
@@ -41,6 +41,6 @@ SimNode SimProcess::addExtrasMenuBar(const ValueDict& attributes) {
     return bar;
 }
 
-void SimProcess::quit() { desktop_->quit(pid_); }
+void SimProcess::quit() { desktop().quit(pid_); }
 
 }  // namespace swisky

@@ -73,6 +73,7 @@ TEST_F(SimAccessibilityTest, AnUnknownPidGivesAnElementWhoseReadsFail) {
     pid_t pid = -1;
     AXUIElementGetPid(element, pid);
     EXPECT_EQ(pid, 999);
+    EXPECT_THROW(sim->process(999).set("AXTitle", "x"), std::logic_error) << "no process, no handle";
 }
 
 TEST_F(SimAccessibilityTest, MultipleReadHoldsOneSlotPerNameWithPlaceholdersForFailures) {
