@@ -5,11 +5,10 @@
 
 #include <QColor>
 #include <QPointer>
+#include <QWidget>
 
 #include "platform/AccessibilityBackend.h"
 #include "platform/Geometry.h"
-
-class QWidget;
 
 namespace swisky {
 
