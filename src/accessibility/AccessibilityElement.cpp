@@ -45,8 +45,18 @@ std::string joinedWithBlanks(std::initializer_list<const std::string*> parts) {
 
 const std::string* orNull(const std::optional<std::string>& text) { return text ? &*text : nullptr; }
 
+// Spreads every input bit over the whole word: whole-number coordinates have all-zero low bits,
+// and the set indexes its buckets by the low bits of the hash.
+std::uint64_t mix(std::uint64_t x) {
+    x ^= x >> 30;
+    x *= 0xbf58476d1ce4e5b9ULL;
+    x ^= x >> 27;
+    x *= 0x94d049bb133111ebULL;
+    return x ^ (x >> 31);
+}
+
 void combine(std::size_t& seed, std::size_t value) {
-    seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+    seed ^= mix(value) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
 }
 
 std::uint64_t coordinateBits(double coordinate) {
