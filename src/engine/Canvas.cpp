@@ -10,22 +10,46 @@ Canvas::Canvas() : panel_(Panel::create()) {
     panel_->setLevel(Panel::kScreenSaverLevel);
     panel_->setIgnoresMouseEvents(true);
     panel_->setBackgroundColor(Qt::transparent);
-    panel_->setContentWidget(new QWidget);
+    auto* content = new QWidget;
+    content->setAttribute(Qt::WA_TransparentForMouseEvents);
+    panel_->setContentWidget(content);
 }
 
 Canvas::~Canvas() = default;
 
-void Canvas::setFrame(const CGRect& frame, bool display) { panel_->setFrame(frame, display); }
+void Canvas::setFrame(const CGRect& frame, bool display) {
+    panel_->setFrame(frame, display);
+    // The content view's height changed, so every bottom-left frame sits elsewhere in Qt's terms.
+    for (TargetView* view : subviews()) view->layoutInParent();
+}
 
 QWidget* Canvas::contentView() { return panel_->contentWidget(); }
 
-void Canvas::addSubview(TargetView*) {}
+void Canvas::addSubview(TargetView* view) {
+    if (!view) return;
+    view->setParent(contentView());
+    view->layoutInParent();
+    view->show();
+}
 
-void Canvas::removeAllSubviews() {}
+void Canvas::removeAllSubviews() {
+    for (TargetView* view : subviews()) {
+        view->hide();
+        view->setParent(nullptr);
+        view->deleteLater();
+    }
+}
 
-std::vector<TargetView*> Canvas::subviews() const { return {}; }
+std::vector<TargetView*> Canvas::subviews() const {
+    std::vector<TargetView*> views;
+    if (QWidget* content = panel_->contentWidget())
+        for (QObject* child : content->children())
+            if (auto* view = dynamic_cast<TargetView*>(child)) views.push_back(view);
+    return views;
+}
 
 Canvas& inspectorCanvas() {
+    // Kept for the life of the process, never destroyed (it may outlive the application object).
     static Canvas* canvas = new Canvas;
     return *canvas;
 }

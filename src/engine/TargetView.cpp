@@ -1,33 +1,151 @@
 #include "engine/TargetView.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include <QApplication>
 #include <QEvent>
+#include <QMetaObject>
 #include <QPainter>
+#include <QPointer>
+#include <QThread>
 
 #include "core/Settings.h"
+#include "platform/UserDefaults.h"
 
 namespace swisky {
+
+namespace {
+
+constexpr double kVoiceOverGrowth = 3;
+
+struct Stroke {
+    double width;
+    QColor color;
+    double inset;
+};
+
+QRectF insetRect(const QRectF& rect, double inset) { return rect.adjusted(inset, inset, -inset, -inset); }
+
+void strokeRect(QPainter& painter, const QRectF& rect, const Stroke& stroke) {
+    QPen pen(stroke.color, stroke.width);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(insetRect(rect, stroke.inset));
+}
+
+// The desktop's own colours stand for the system colours: the selection colour for the find
+// highlight, the link colour (the accent role of newer Qt versions) for the accent, and the
+// selection colour of an inactive control for the selected-control colour.
+QColor systemColor(TargetsColor color) {
+    const QPalette palette = QApplication::palette();
+    switch (color) {
+        case TargetsColor::accent: return palette.color(QPalette::Active, QPalette::Link);
+        case TargetsColor::highlight: return palette.color(QPalette::Inactive, QPalette::Highlight);
+        default: return palette.color(QPalette::Active, QPalette::Highlight);
+    }
+}
+
+}  // namespace
 
 TargetView::TargetView(const CGRect& frame, bool isPrimary, QWidget* parent)
     : QWidget(parent),
       targetsColor_(Settings::targetsColor()),
       targetsCustomColorHue_(Settings::targetsCustomColorHueAtTargetView()),
-      isPrimary_(isPrimary),
-      frame_(frame) {}
+      frame_(CGRectStandardize(frame)) {
+    // The growth is decided once; the drawing style at every drawing.
+    if (targetsColor_.get() == TargetsColor::voiceOver)
+        frame_ = CGRectMake(frame_.minX() - kVoiceOverGrowth, frame_.minY() - kVoiceOverGrowth,
+                            frame_.width() + 2 * kVoiceOverGrowth, frame_.height() + 2 * kVoiceOverGrowth);
+    isPrimary_ = isPrimary;
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    observeSettings();
+    layoutInParent();
+}
+
+TargetView::~TargetView() { UserDefaults::standard().removeObserver(settingsObserver_); }
+
+void TargetView::observeSettings() {
+    QPointer<TargetView> self(this);
+    std::string colorKey = targetsColor_.key(), hueKey = targetsCustomColorHue_.key();
+    settingsObserver_ = UserDefaults::standard().observe([self, colorKey, hueKey](const std::string& key) {
+        if (key != colorKey && key != hueKey) return;
+        QMetaObject::invokeMethod(qApp, [self] {
+            if (self) self->update();
+        }, QThread::currentThread() == qApp->thread() ? Qt::DirectConnection : Qt::QueuedConnection);
+    });
+}
 
 void TargetView::setIsPrimary(bool isPrimary) {
     isPrimary_ = isPrimary;
     update();
 }
 
-QColor TargetView::targetColor() const { return Qt::black; }
+QColor TargetView::targetColor() const {
+    switch (targetsColor_.get()) {
+        case TargetsColor::findHighlight:
+        case TargetsColor::accent:
+        case TargetsColor::highlight: return systemColor(targetsColor_.get());
+        case TargetsColor::voiceOver: return Qt::black;
+        case TargetsColor::belmoPastelPink: return QColor::fromRgbF(0.96f, 0.76f, 0.84f, 1);
+        case TargetsColor::tikosFavoriteBlue: return QColor::fromRgbF(0.47f, 0.91f, 0.84f, 1);
+        case TargetsColor::rsFlamboyantFuchsia: return QColor::fromHsvF(0.84f, 1, 1, 1);
+        case TargetsColor::custom: {
+            // A stored hue outside 0...1 would make no colour at all.
+            double hue = std::clamp(targetsCustomColorHue_.get(), 0.0, 1.0);
+            return QColor::fromHsvF(float(hue), 1, 1, 1);
+        }
+    }
+    return Qt::black;
+}
 
-void TargetView::layoutInParent() {}
+// Qt places children from the parent's top left; our frames count from its bottom left.
+void TargetView::layoutInParent() {
+    int parentHeight = parentWidget() ? parentWidget()->height() : 0;
+    int x = int(std::lround(frame_.minX()));
+    int y = parentHeight - int(std::lround(frame_.maxY()));
+    setGeometry(x, y, int(std::lround(frame_.width())), int(std::lround(frame_.height())));
+}
 
-void TargetView::paintEvent(QPaintEvent*) {}
+bool TargetView::event(QEvent* event) {
+    if (event->type() == QEvent::ParentChange) layoutInParent();
+    return QWidget::event(event);
+}
 
-bool TargetView::event(QEvent* event) { return QWidget::event(event); }
+void TargetView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QRectF r = rect();
+    if (targetsColor_.get() == TargetsColor::voiceOver) drawVoiceOverTarget(painter, r);
+    else drawColoredTarget(painter, r);
+}
 
-void TargetView::drawVoiceOverTarget(QPainter&, const QRectF&) {}
-void TargetView::drawColoredTarget(QPainter&, const QRectF&) {}
+// The view's alpha applies to all it draws, so it is set before drawing.
+void TargetView::drawColoredTarget(QPainter& painter, const QRectF& r) {
+    if (isPrimary_) {
+        alphaValue_ = 0.6;
+        painter.setOpacity(alphaValue_);
+        painter.fillRect(r, targetColor());
+        return;
+    }
+    alphaValue_ = 0.9;
+    painter.setOpacity(alphaValue_);
+    strokeRect(painter, rect(), {2, targetColor(), 2});
+}
+
+void TargetView::drawVoiceOverTarget(QPainter& painter, const QRectF& r) {
+    if (isPrimary_) {
+        alphaValue_ = 0.6;
+        painter.setOpacity(alphaValue_);
+        painter.fillRect(r, Qt::white);
+        strokeRect(painter, rect(), {2.5, Qt::black, 2.5});
+        return;
+    }
+    alphaValue_ = 0.9;
+    painter.setOpacity(alphaValue_);
+    for (const Stroke& stroke : {Stroke{1.5, Qt::white, 1.5}, Stroke{2.5, Qt::black, 3.5}, Stroke{1.5, Qt::white, 5.5}})
+        strokeRect(painter, rect(), stroke);
+}
 
 }  // namespace swisky

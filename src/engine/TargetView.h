@@ -6,6 +6,7 @@
 #include "core/TargetsColor.h"
 #include "platform/Geometry.h"
 #include "platform/Setting.h"
+#include "platform/UserDefaults.h"
 
 namespace swisky {
 
@@ -15,6 +16,7 @@ namespace swisky {
 class TargetView : public QWidget {
 public:
     TargetView(const CGRect& frame, bool isPrimary, QWidget* parent = nullptr);
+    ~TargetView() override;
 
     bool isPrimary() const { return isPrimary_; }
     // Repaints.
@@ -37,6 +39,8 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // Repaints when the colour or the custom hue changes.
+    void observeSettings();
     void drawVoiceOverTarget(QPainter& painter, const QRectF& r);
     void drawColoredTarget(QPainter& painter, const QRectF& r);
 
@@ -45,6 +49,7 @@ private:
     bool isPrimary_ = true;
     CGRect frame_;
     double alphaValue_ = 1;
+    UserDefaults::Token settingsObserver_ = 0;
 };
 
 }  // namespace swisky

@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "platform/Panel.h"
-
 namespace swisky {
 
-// Makes our own windows on one backend.
+class Panel;
+
+// Makes our own windows on one backend. (Panel.h brings in Qt; this header does not.)
 class PanelBackend {
 public:
     virtual ~PanelBackend() = default;

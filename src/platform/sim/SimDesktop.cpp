@@ -54,6 +54,7 @@ std::shared_ptr<SimDesktop> SimDesktop::install() {
     backends.windowServer = desktop;
     backends.workspace = desktop;
     backends.keyboardLayout = std::make_shared<UsKeyboardLayout>();
+    backends.panels = desktop;
     Platform::install(std::move(backends));
     return desktop;
 }

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "platform/AccessibilityBackend.h"
+#include "platform/PanelBackend.h"
 #include "platform/WorkspaceBackend.h"
 #include "platform/sim/SimElement.h"
 #include "platform/sim/SimEventTap.h"
@@ -25,7 +28,11 @@ namespace swisky {
 // taps, screens, pasteboard, notifications and our own application's state. One per test, staged
 // in code (addProcess, SimNode) or from a JSON fixture. Reads are safe from several threads at
 // once; observers and callbacks run on the calling thread without the desktop's lock held.
-class SimDesktop final : public AccessibilityBackend, public WindowServerBackend, public WorkspaceBackend {
+class SimDesktop final : public AccessibilityBackend,
+                         public WindowServerBackend,
+                         public WorkspaceBackend,
+                         public PanelBackend,
+                         public std::enable_shared_from_this<SimDesktop> {
 public:
     SimDesktop();
 
@@ -106,6 +113,18 @@ public:
     int hideSelfCount() const;
     int terminateSelfCount() const;
 
+    // --- Staging: our own panels. Ordered-in panels are entries of the window list (layer = level,
+    // owner = our process); staging a new window list drops them until they are ordered again.
+    void setOwnProcessIdentifier(pid_t pid);
+    pid_t ownProcessIdentifier() const;
+    // Another application takes the keyboard: the key panel resigns.
+    void resignKeyPanel();
+    // The live panel with that window number, else null.
+    Panel* panel(CGWindowID windowNumber) const;
+
+    // --- PanelBackend
+    std::unique_ptr<Panel> createPanel() override;
+
     // --- AccessibilityBackend
     bool isProcessTrusted() override;
     void promptForTrust() override;
@@ -156,6 +175,7 @@ public:
 private:
     friend class SimNode;
     friend class SimProcess;
+    friend class SimPanel;
 
     struct Process {
         pid_t pid = -1;
@@ -183,6 +203,15 @@ private:
     std::vector<SimNodeId> childNodes(const SimNodeState& node) const;
     double firstScreenHeight() const;
 
+    // Panels (lock inside; main thread).
+    enum class PanelPlace { frontOfLevel, below };
+    void placePanel(const Panel& panel, PanelPlace place, CGWindowID relativeTo = 0);
+    void updatePanelEntry(const Panel& panel);
+    void removePanelEntry(CGWindowID number);
+    void makeKeyPanel(Panel* panel);
+    void forgetPanel(Panel* panel);
+    ValueDict panelEntry(const Panel& panel) const;
+
     // Locks.
     void editNode(SimNodeId id, const std::function<void(SimNodeState&)>& change);
     SimNodeId addNode(pid_t pid, ValueDict attributes);
@@ -209,6 +238,12 @@ private:
     CGPoint mouseLocation_;
     bool tapCreationFails_ = false;
     std::vector<std::weak_ptr<SimEventTap>> taps_;
+
+    // Panels
+    pid_t ownPID_ = ::getpid();
+    CGWindowID nextPanelNumber_ = 90001;
+    std::vector<Panel*> panels_;
+    Panel* keyPanel_ = nullptr;
 
     // Workspace
     std::optional<pid_t> frontmost_;
