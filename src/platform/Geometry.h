@@ -53,6 +53,16 @@ inline bool CGRectContainsPoint(const CGRect& r, const CGPoint& p) {
 
 inline CGRect CGRectStandardize(const CGRect& r) { return CGRectMake(r.minX(), r.minY(), r.width(), r.height()); }
 
+// Same rectangle once both are standardised (a negative size names the same area).
+inline bool CGRectEqualToRect(const CGRect& a, const CGRect& b) { return CGRectStandardize(a) == CGRectStandardize(b); }
+
+// Whether a pointer location is in the rectangle. Unflipped (bottom-left origin) the bottom edge is
+// outside and the top edge inside; flipped the other way round. The right edge is always outside.
+inline bool NSMouseInRect(const CGPoint& p, const CGRect& r, bool flipped) {
+    if (p.x < r.minX() || p.x >= r.maxX()) return false;
+    return flipped ? (p.y >= r.minY() && p.y < r.maxY()) : (p.y > r.minY() && p.y <= r.maxY());
+}
+
 inline CGRect CGRectUnion(const CGRect& a, const CGRect& b) {
     if (CGRectIsEmpty(a)) return CGRectStandardize(b);
     if (CGRectIsEmpty(b)) return CGRectStandardize(a);

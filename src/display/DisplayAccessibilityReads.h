@@ -1,0 +1,36 @@
+#pragma once
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+
+#include "platform/AXError.h"
+#include "platform/Geometry.h"
+#include "platform/Value.h"
+
+namespace swisky::displayReads {
+
+// The accessibility reads behind the display engine. A failed read, a missing value or a value of
+// another kind is absent.
+
+bool isAcceptedAXError(AXError code, std::initializer_list<AXError> accepted);
+
+// "AXFocusedUIElement" of the system-wide element.
+AXUIElementRef systemWideFocusedElement();
+// The bounds of the element's selected text (top-left origin).
+std::optional<CGRect> selectedTextBounds(const AXUIElementRef& element);
+std::optional<std::string> axRoleString(const AXUIElementRef& element);
+AXUIElementRef axParent(const AXUIElementRef& element);
+std::optional<CGPoint> axPosition(const AXUIElementRef& element);
+std::optional<CGSize> axSize(const AXUIElementRef& element);
+// False when unreadable or not a Boolean.
+bool axFullScreen(const AXUIElementRef& element);
+
+// The process of the system-wide focused application; a "no value" answer is accepted as long as
+// it still carries an element.
+std::optional<pid_t> focusedApplicationProcessID();
+AXUIElementRef focusedApplicationWindow();
+AXUIElementRef frontmostApplicationMainWindow();
+
+}  // namespace swisky::displayReads
