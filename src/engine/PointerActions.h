@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+
+#include "accessibility/AccessibilityElement.h"
+#include "engine/MouseButton.h"
+#include "platform/Geometry.h"
+#include "platform/Workspace.h"
+
+namespace swisky {
+
+// Where a Target is clicked, top-left origin: the centre, except for links, which are clicked
+// 9 points in from their bottom-left corner (a wrapped link's centre may fall between its lines).
+CGPoint clickPoint(const AccessibilityElement& element);
+
+// The pointer in top-left coordinates; absent without screens.
+std::optional<CGPoint> currentMouseLocation();
+
+// Whether the pointer lies in the element's frame, flipped with the given screen's height.
+bool isMouseInside(const AccessibilityElement& element, const NSScreen& screen);
+
+// A pointer move to the point, nothing else set.
+void postMouseMoved(CGPoint point);
+
+// A single click: down then up, click state 1, flags untouched.
+void postClick(MouseButton button, CGPoint point);
+
+// A pointer move, then two down/up pairs with click states 1 and 2 and cleared flags, so that the
+// modifiers held for the key that asked for it do not reach the click.
+void postDoubleClick(MouseButton button, CGPoint point);
+
+// The accessibility press of the element at the point; a left click when none is found there.
+void pressElementAtPoint(CGPoint point);
+
+// Radio buttons are pressed rather than clicked, except those that stand for tabs.
+bool prefersAccessibilityPress(const AccessibilityElement& element);
+
+// Whether the pointer goes back after a click of the element when the setting asks for it: not
+// after a menu-bar item with an empty subrole, whose menu would close again.
+bool returnsPointerAfterClick(const AccessibilityElement& element);
+
+}  // namespace swisky

@@ -1,0 +1,78 @@
+#include <algorithm>
+#include <array>
+#include <functional>
+
+#include "engine/SearchEngine.h"
+#include "platform/Predicate.h"
+#include "platform/Tasks.h"
+#include "platform/WindowList.h"
+
+namespace swisky {
+
+namespace {
+
+const std::array<std::string_view, 4> kTrafficLightSubroles{"AXCloseButton", "AXMinimizeButton", "AXFullScreenButton",
+                                                            "AXZoomButton"};
+
+// The browser's tab bar and address field, spelled as the browser spells them.
+const std::array<std::string_view, 7> kBrowserIdentifiers{
+    "WEB_BROWSER_ADDRESS_AND_SEARCH_FIELD", "UnifiedTabBarItemView?isSelected=false",
+    "UnifiedTabBarItemView?isSelected=true", "UnifedTabBarButton._titleTextField",
+    "TabBarTab?isPinned=false",            "TabBarTab?isPinned=true",
+    "CloseTabBarItemButton"};
+
+template <std::size_t N>
+bool isOneOf(const std::optional<std::string>& text, const std::array<std::string_view, N>& texts) {
+    std::string_view value = text ? std::string_view(*text) : std::string_view();
+    for (auto candidate : texts)
+        if (candidate == value) return true;
+    return false;
+}
+
+}  // namespace
+
+bool SearchEngine::anyWindowMatches(const ValueList& windowList, std::string_view predicateFormat) {
+    auto matches = filteredArrayUsingPredicate(windowList, predicateFormat);
+    return !matches.empty() && matches.front().isDict();
+}
+
+AccessibilityElementSet SearchEngine::applicationElements(pid_t pid) const {
+    const bool keepTrafficLights = searchIncludesTrafficLightButtons.get();
+    const bool dropBrowserControls = ignoreSafariTabsAndURLs.get();
+    auto elements = axEngine.frontmostWindowElements(pid);
+    auto keep = [&](const AccessibilityElement& element) {
+        if (!keepTrafficLights && isOneOf(element.subrole(), kTrafficLightSubroles)) return false;
+        return !(dropBrowserControls && isOneOf(element.identifier(), kBrowserIdentifiers));
+    };
+    if (std::all_of(elements.begin(), elements.end(), keep)) return elements;  // spares a copy of the set
+    return elements.filter(keep);
+}
+
+AccessibilityElementSet SearchEngine::gatherAllElements(pid_t pid) const {
+    auto windowList = CGWindowListCopyWindowInfo(kCGWindowListOptionOnScreenOnly | kCGWindowListExcludeDesktopElements, 0);
+    if (!windowList) return {};
+    const bool menuBarShown = anyWindowMatches(*windowList, "kCGWindowLayer = 25");
+    const bool dockShown = anyWindowMatches(*windowList, "kCGWindowOwnerName = \"Dock\"");
+
+    std::array<AccessibilityElementSet, 5> parts;  // app menus, status items, notifications, Dock, front window
+    const SearchEngine engine = *this;
+    runConcurrently({
+        [&] { if (engine.searchIncludesAppMenus.get() && menuBarShown) parts[0] = engine.axEngine.appMenuElements(); },
+        [&] {
+            if (engine.searchIncludesStatusItems.get() && menuBarShown)
+                parts[1] = engine.axEngine.statusItemElements(*windowList);
+        },
+        [&] { if (engine.searchIncludesNotifications.get()) parts[2] = engine.axEngine.notificationElements(); },
+        [&] { if (engine.searchIncludesDock.get() && dockShown) parts[3] = engine.axEngine.dockElements(); },
+        [&] { parts[4] = engine.applicationElements(pid); },
+    });
+
+    AccessibilityElementSet merged;
+    for (auto& part : parts) {
+        if (merged.empty()) merged = std::move(part);
+        else merged.formUnion(part);
+    }
+    return merged;
+}
+
+}  // namespace swisky

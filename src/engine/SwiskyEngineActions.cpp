@@ -1,0 +1,75 @@
+#include "engine/SwiskyEngine.h"
+
+#include "common/CopyToPasteboard.h"
+#include "engine/ElementDescription.h"
+#include "engine/PointerActions.h"
+#include "platform/Workspace.h"
+
+namespace swisky {
+
+void SwiskyEngine::returnPointer(const AccessibilityElement& clicked, CGPoint saved) const {
+    if (repositionMouseAfterClick_.get() && returnsPointerAfterClick(clicked)) postMouseMoved(saved);
+}
+
+void SwiskyEngine::clickPrimaryTarget(MouseButton button) {
+    if (!primaryTarget_) return;
+    const AccessibilityElement element = primaryTarget_->element;
+    CGPoint point = clickPoint(element);
+    CGPoint saved = currentMouseLocation().value_or(point);
+    postMouseMoved(point);
+    if (prefersAccessibilityPress(element))
+        pressElementAtPoint(point);
+    else
+        postClick(button, point);
+    returnPointer(element, saved);
+}
+
+void SwiskyEngine::clickUnderMouse(MouseButton button) {
+    FocusedMouse mouse = displayEngine_.focusedMouse();
+    if (!displayEngine_.screenContainingPoint(CGPoint{mouse.minX, mouse.maxY})) return;
+    auto first = displayEngine_.firstScreen();
+    if (!first) return;  // the screen look-up may answer from its cache after the screens went
+    CGPoint point{mouse.minX, first->height - mouse.maxY};
+    auto element = elementUnderMouse();
+    if (element && prefersAccessibilityPress(*element))
+        pressElementAtPoint(point);
+    else
+        postClick(button, point);
+}
+
+void SwiskyEngine::doubleClickPrimaryTarget(MouseButton button) {
+    if (!primaryTarget_) return;
+    const AccessibilityElement element = primaryTarget_->element;
+    CGPoint point = clickPoint(element);
+    CGPoint saved = currentMouseLocation().value_or(point);
+    postDoubleClick(button, point);
+    returnPointer(element, saved);
+}
+
+void SwiskyEngine::hoverPrimaryTarget() {
+    if (primaryTarget_) postMouseMoved(clickPoint(primaryTarget_->element));
+}
+
+void SwiskyEngine::copyTargetsDescriptions() {
+    std::string text;
+    for (const auto& target : targets_) text += elementDescription(target.element);
+    copyToPasteboard(text);
+}
+
+std::optional<AccessibilityElement> SwiskyEngine::elementUnderMouse() const {
+    auto screens = NSScreen::screens();
+    if (screens.empty()) return std::nullopt;
+    std::optional<AccessibilityElement> smallest;
+    double smallestArea = 0;
+    for (const auto& element : allElements_) {
+        if (!isMouseInside(element, screens.front())) continue;
+        double area = element.size().width * element.size().height;
+        if (!smallest || area < smallestArea) {
+            smallest = element;
+            smallestArea = area;
+        }
+    }
+    return smallest;
+}
+
+}  // namespace swisky

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include "engine/SearchEngine.h"
+#include "platform/UserDefaults.h"
+#include "support/SimTest.h"
+
+namespace swisky {
+namespace {
+
+std::vector<std::string> titles(const AccessibilityElementSet& set) {
+    std::vector<std::string> result;
+    for (const auto& element : set) result.push_back(element.title().value_or("?"));
+    return result;
+}
+
+class GatheringTest : public SimTest {
+protected:
+    void SetUp() override {
+        SimTest::SetUp();
+        UserDefaults::install(std::make_shared<MemoryUserDefaults>());
+        sim->loadFixture(QString(SWISKY_FIXTURES_DIR) + "/GatheringDesktop.json");
+    }
+    SearchEngine engine;
+};
+
+TEST_F(GatheringTest, WholeDesktopIsMergedInTheFixedSourceOrder) {
+    engine.searchIncludesDock = true;
+    auto elements = engine.gatherAllElements(101);
+    EXPECT_EQ(titles(elements), (std::vector<std::string>{
+                                    "System", "File",             // app menus
+                                    "80%", "12:00",               // status items, by x
+                                    "message",                    // notifications
+                                    "Files", "Mail",              // Dock
+                                    "tab", "reload", "File",      // front window: no traffic lights,
+                                    "cell", "notes"}));           // no address field, no menu copy
+    // The menu item found again in the window keeps the menu source's place and texts.
+    EXPECT_EQ(std::count_if(elements.begin(), elements.end(),
+                            [](const auto& e) { return e.title() == "File copy in the window"; }),
+              0);
+    // The text area takes its scroll area's frame; the clock item its owner's name.
+    auto notes = std::find_if(elements.begin(), elements.end(), [](const auto& e) { return e.title() == "notes"; });
+    EXPECT_EQ(notes->size(), (CGSize{1000, 300}));
+    EXPECT_EQ(elements[3].roleDescription(), "Clock status item");
+}
+
+TEST_F(GatheringTest, SettingsChooseSourcesAndFilters) {
+    engine.searchIncludesAppMenus = false;
+    engine.searchIncludesStatusItems = false;
+    engine.searchIncludesNotifications = false;
+    engine.searchIncludesTrafficLightButtons = true;
+    engine.ignoreSafariTabsAndURLs = true;
+    EXPECT_EQ(titles(engine.gatherAllElements(101)),
+              (std::vector<std::string>{"close", "zoom", "reload", "File", "File copy in the window", "cell", "notes"}));
+}
+
+TEST_F(GatheringTest, WithoutStatusLayerOrDockWindowsThoseSourcesAreNotRead) {
+    engine.searchIncludesDock = true;
+    sim->setWindowList(ValueList{Value{ValueDict{{kCGWindowLayer, 0}, {kCGWindowOwnerPID, 101}}}});
+    auto elements = titles(engine.gatherAllElements(-1));
+    EXPECT_EQ(elements, (std::vector<std::string>{"message"}));  // notifications need no window
+}
+
+TEST_F(GatheringTest, AnUnreadableWindowListGathersNothing) {
+    sim->setWindowListUnreadable();
+    EXPECT_TRUE(engine.gatherAllElements(101).empty());
+}
+
+TEST(AnyWindowMatches, NeedsADictionaryAsFirstMatch) {
+    ValueList windows{Value{ValueDict{{kCGWindowLayer, 25}}}};
+    EXPECT_TRUE(SearchEngine::anyWindowMatches(windows, "kCGWindowLayer = 25"));
+    EXPECT_FALSE(SearchEngine::anyWindowMatches(windows, "kCGWindowOwnerName = \"Dock\""));
+    EXPECT_FALSE(SearchEngine::anyWindowMatches(windows, "kCGWindowLayer = "));
+}
+
+}  // namespace
+}  // namespace swisky

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include "engine/PointerActions.h"
+#include "support/ElementRecords.h"
+#include "support/SimTest.h"
+
+namespace swisky {
+namespace {
+
+using testing::makeElement;
+using Role = AccessibilityElementRole;
+
+CGEvent mouseEvent(CGEventType type, CGPoint point, CGMouseButton button, std::optional<int> clickState = {}) {
+    CGEvent event;
+    event.type = type;
+    event.location = point;
+    event.button = button;
+    if (clickState) event.fields[CGEventField::mouseEventClickState] = *clickState;
+    return event;
+}
+
+struct ClickPointCase {
+    const char* name;
+    Role role;
+    CGRect frame;
+    CGPoint expected;
+};
+
+TEST(ClickPointTest, LinksAreClickedNinePointsInFromTheirBottomLeftOthersAtTheCentre) {
+    const std::vector<ClickPointCase> cases{
+        {"link of height 10", Role::link, CGRectMake(50, 100, 40, 10), {59, 101}},
+        {"link narrower than the inset", Role::link, CGRectMake(50, 100, 4, 10), {59, 101}},
+        {"tall link", Role::link, CGRectMake(0, 0, 300, 60), {9, 51}},
+        {"button", Role::button, CGRectMake(10, 20, 100, 40), {60, 40}},
+        {"odd-sized text field", Role::textField, CGRectMake(0, 0, 5, 3), {2.5, 1.5}},
+    };
+    for (const auto& c : cases) {
+        auto element = makeElement({.role = c.role, .position = c.frame.origin, .size = c.frame.size});
+        EXPECT_EQ(clickPoint(element), c.expected) << c.name;
+    }
+}
+
+class PointerActionsTest : public SimTest {};
+
+TEST_F(PointerActionsTest, ClickIsADownAndAnUpWithClickStateOneForEitherButton) {
+    postClick(MouseButton::left, {10, 20});
+    postClick(MouseButton::right, {30, 40});
+    std::vector<CGEvent> expected{
+        mouseEvent(CGEventType::leftMouseDown, {10, 20}, CGMouseButton::left, 1),
+        mouseEvent(CGEventType::leftMouseUp, {10, 20}, CGMouseButton::left, 1),
+        mouseEvent(CGEventType::rightMouseDown, {30, 40}, CGMouseButton::right, 1),
+        mouseEvent(CGEventType::rightMouseUp, {30, 40}, CGMouseButton::right, 1),
+    };
+    EXPECT_EQ(sim->postedEvents(), expected);
+}
+
+TEST_F(PointerActionsTest, DoubleClickMovesThenPostsTwoPairsWithRisingClickState) {
+    for (auto [button, cgButton, down, up] :
+         {std::tuple{MouseButton::left, CGMouseButton::left, CGEventType::leftMouseDown, CGEventType::leftMouseUp},
+          std::tuple{MouseButton::right, CGMouseButton::right, CGEventType::rightMouseDown,
+                     CGEventType::rightMouseUp}}) {
+        sim->clearPostedEvents();
+        postDoubleClick(button, {5, 6});
+        std::vector<CGEvent> expected{
+            mouseEvent(CGEventType::mouseMoved, {5, 6}, CGMouseButton::left),
+            mouseEvent(down, {5, 6}, cgButton, 1),
+            mouseEvent(up, {5, 6}, cgButton, 1),
+            mouseEvent(down, {5, 6}, cgButton, 2),
+            mouseEvent(up, {5, 6}, cgButton, 2),
+        };
+        EXPECT_EQ(sim->postedEvents(), expected) << rawValue(button);
+    }
+}
+
+TEST_F(PointerActionsTest, PressPerformsAXPressOnTheElementAtThePoint) {
+    sim->addScreen(CGRectMake(0, 0, 800, 600));
+    auto app = sim->addProcess(100, "com.example.app", "App");
+    auto window = app.addWindow();
+    window.setFrame(CGRectMake(0, 0, 400, 300));
+    auto radio = window.addChild({{"AXRole", "AXRadioButton"}});
+    radio.setFrame(CGRectMake(10, 10, 20, 20));
+
+    pressElementAtPoint({20, 20});
+
+    auto actions = sim->actions();
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_TRUE(AXUIElementEqual(actions[0].element, radio.element()));
+    EXPECT_EQ(actions[0].action, "AXPress");
+    EXPECT_TRUE(sim->postedEvents().empty());
+}
+
+TEST_F(PointerActionsTest, PressFallsBackToALeftClickWhenNothingIsFoundAtThePoint) {
+    sim->failElementAtPosition(kAXErrorNoValue);
+    pressElementAtPoint({20, 20});
+    EXPECT_TRUE(sim->actions().empty());
+    std::vector<CGEvent> expected{
+        mouseEvent(CGEventType::leftMouseDown, {20, 20}, CGMouseButton::left, 1),
+        mouseEvent(CGEventType::leftMouseUp, {20, 20}, CGMouseButton::left, 1),
+    };
+    EXPECT_EQ(sim->postedEvents(), expected);
+}
+
+TEST_F(PointerActionsTest, CurrentMouseLocationIsFlippedWithTheFirstScreenAndAbsentWithoutScreens) {
+    sim->setMouseLocation({100, 700});
+    EXPECT_FALSE(currentMouseLocation());
+    sim->addScreen(CGRectMake(0, 0, 1440, 900));
+    sim->addScreen(CGRectMake(1440, 0, 1920, 1200));
+    EXPECT_EQ(currentMouseLocation(), (CGPoint{100, 200}));
+}
+
+TEST_F(PointerActionsTest, MouseInsideAnElementUsesTheGivenScreensHeight) {
+    NSScreen screen{CGRectMake(0, 0, 1000, 500), CGRectMake(0, 0, 1000, 500)};
+    auto element = makeElement({.position = {100, 100}, .size = {50, 20}});
+    struct Case {
+        CGPoint pointer;  // bottom-left
+        bool inside;
+    };
+    // Unflipped rule on a flipped point: the element's top row is outside, its bottom row inside.
+    for (auto [pointer, inside] : {Case{{120, 390}, true}, Case{{100, 400}, false}, Case{{100, 399}, true},
+                                   Case{{100, 380}, true}, Case{{100, 379}, false}, Case{{150, 390}, false},
+                                   Case{{99, 390}, false}}) {
+        sim->setMouseLocation(pointer);
+        EXPECT_EQ(isMouseInside(element, screen), inside) << pointer.x << "," << pointer.y;
+    }
+}
+
+TEST(PointerRulesTest, RadioButtonsArePressedUnlessTheyAreTabs) {
+    EXPECT_TRUE(prefersAccessibilityPress(makeElement({.role = Role::radioButton})));
+    EXPECT_TRUE(prefersAccessibilityPress(makeElement({.role = Role::radioButton, .subrole = ""})));
+    EXPECT_FALSE(prefersAccessibilityPress(makeElement({.role = Role::radioButton, .subrole = "AXTabButton"})));
+    EXPECT_FALSE(prefersAccessibilityPress(makeElement({.role = Role::button})));
+}
+
+TEST(PointerRulesTest, OnlyAMenuBarItemWithAnEmptySubroleKeepsThePointer) {
+    EXPECT_FALSE(returnsPointerAfterClick(makeElement({.role = Role::menuBarItem, .subrole = ""})));
+    EXPECT_TRUE(returnsPointerAfterClick(makeElement({.role = Role::menuBarItem})));
+    EXPECT_TRUE(returnsPointerAfterClick(makeElement({.role = Role::menuBarItem, .subrole = "AXMenuExtra"})));
+    EXPECT_TRUE(returnsPointerAfterClick(makeElement({.role = Role::button, .subrole = ""})));
+}
+
+}  // namespace
+}  // namespace swisky
