@@ -113,37 +113,43 @@ bool TargetView::event(QEvent* event) {
     return QWidget::event(event);
 }
 
+// The view's alpha applies to the view as a whole (a stroke over the fill does not show the fill
+// through), so the view is drawn opaque into a layer that is then laid down at that alpha.
 void TargetView::paintEvent(QPaintEvent*) {
+    const qreal ratio = devicePixelRatioF();
+    QImage layer(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(ratio);
+    layer.fill(Qt::transparent);
+    {
+        QPainter painter(&layer);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QRectF r = rect();
+        if (targetsColor_.get() == TargetsColor::voiceOver) drawVoiceOverTarget(painter, r);
+        else drawColoredTarget(painter, r);
+    }
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QRectF r = rect();
-    if (targetsColor_.get() == TargetsColor::voiceOver) drawVoiceOverTarget(painter, r);
-    else drawColoredTarget(painter, r);
+    painter.setOpacity(alphaValue_);
+    painter.drawImage(QPointF(0, 0), layer);
 }
 
-// The view's alpha applies to all it draws, so it is set before drawing.
 void TargetView::drawColoredTarget(QPainter& painter, const QRectF& r) {
     if (isPrimary_) {
-        alphaValue_ = 0.6;
-        painter.setOpacity(alphaValue_);
         painter.fillRect(r, targetColor());
+        alphaValue_ = 0.6;
         return;
     }
-    alphaValue_ = 0.9;
-    painter.setOpacity(alphaValue_);
     strokeRect(painter, rect(), {2, targetColor(), 2});
+    alphaValue_ = 0.9;
 }
 
 void TargetView::drawVoiceOverTarget(QPainter& painter, const QRectF& r) {
     if (isPrimary_) {
-        alphaValue_ = 0.6;
-        painter.setOpacity(alphaValue_);
         painter.fillRect(r, Qt::white);
         strokeRect(painter, rect(), {2.5, Qt::black, 2.5});
+        alphaValue_ = 0.6;
         return;
     }
     alphaValue_ = 0.9;
-    painter.setOpacity(alphaValue_);
     for (const Stroke& stroke : {Stroke{1.5, Qt::white, 1.5}, Stroke{2.5, Qt::black, 3.5}, Stroke{1.5, Qt::white, 5.5}})
         strokeRect(painter, rect(), stroke);
 }
