@@ -57,20 +57,30 @@ ValueDict SimDesktop::panelEntry(const Panel& panel) const {
             {kCGWindowAlpha, panel.alphaValue()}};
 }
 
-// Front of its level: in front of the first window of the same or a lower layer. Below a window:
-// right behind it; below an unknown window (or 0): behind every window of its level.
+// Windows stay sorted by level. Front of its level: in front of the first window of the same or
+// a lower layer. Below a window of its own level: right behind it; below a window of a lower level
+// (or an unknown one, or 0): behind every window of its level; below one of a higher level: in
+// front of its level. Below itself: where it is.
 void SimDesktop::placePanel(const Panel& panel, PanelPlace place, CGWindowID relativeTo) {
     std::unique_lock lock(mutex_);
     if (!windowList_) return;
     ValueList& list = *windowList_;
-    if (auto it = findEntry(list, panel.windowNumber()); it != list.end()) list.erase(it);
-    auto at = list.end();
+    const std::int64_t level = panel.level();
+    auto own = findEntry(list, panel.windowNumber());
+    if (place == PanelPlace::below && relativeTo == panel.windowNumber() && own != list.end()) return;
+    if (own != list.end()) list.erase(own);
+
+    auto frontOfLevel = [&] {
+        return std::find_if(list.begin(), list.end(), [&](const Value& e) { return entryLayer(e) <= level; });
+    };
+    auto backOfLevel = [&] {
+        return std::find_if(list.begin(), list.end(), [&](const Value& e) { return entryLayer(e) < level; });
+    };
+    auto at = frontOfLevel();
     if (place == PanelPlace::below) {
-        at = findEntry(list, relativeTo);
-        if (at != list.end()) ++at;
-        else at = std::find_if(list.begin(), list.end(), [&](const Value& e) { return entryLayer(e) < panel.level(); });
-    } else {
-        at = std::find_if(list.begin(), list.end(), [&](const Value& e) { return entryLayer(e) <= panel.level(); });
+        auto relative = findEntry(list, relativeTo);
+        if (relative == list.end() || entryLayer(*relative) < level) at = backOfLevel();
+        else if (entryLayer(*relative) == level) at = std::next(relative);
     }
     list.insert(at, Value(panelEntry(panel)));
 }
