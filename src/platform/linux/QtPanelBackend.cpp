@@ -1,0 +1,203 @@
+#include "platform/linux/QtPanelBackend.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QBitmap>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+#include "platform/Panel.h"
+#include "platform/Workspace.h"
+#include "platform/linux/X11PanelStacking.h"
+
+namespace swisky {
+
+namespace {
+
+double firstScreenHeight() {
+    auto screens = NSScreen::screens();
+    if (!screens.empty()) return screens.front().frame.height();
+    QScreen* primary = QGuiApplication::primaryScreen();
+    return primary ? primary->geometry().height() : 0;
+}
+
+bool onX11() { return QGuiApplication::platformName() == "xcb"; }
+
+// Rows of a uniform colour kept so that `coverage` of them show: a shape's stand-in for alpha.
+QRegion scanlineRegion(QSize size, double coverage) {
+    QRegion region;
+    if (coverage <= 0) return region;
+    for (int y = 0; y < size.height(); ++y)
+        if (std::floor((y + 1) * coverage) > std::floor(y * coverage)) region += QRect(0, y, size.width(), 1);
+    return region;
+}
+
+// The pixels an image covers, partial coverage dithered.
+QRegion ditheredRegion(const QImage& image) {
+    QImage mask = image.createAlphaMask(Qt::OrderedAlphaDither);
+    return QRegion(QBitmap::fromImage(mask));
+}
+
+// The top-level window: paints the panel's background and keeps its content filling it.
+class PanelWindow final : public QWidget {
+public:
+    explicit PanelWindow(std::function<void()> contentChanged) : contentChanged_(std::move(contentChanged)) {}
+    QColor background = Qt::transparent;
+    std::function<void()> resigned;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(rect(), background);
+    }
+    bool event(QEvent* event) override {
+        bool handled = QWidget::event(event);
+        // Child repaints arrive here as one update request for the whole window.
+        if (event->type() == QEvent::UpdateRequest) contentChanged_();
+        if (event->type() == QEvent::WindowDeactivate && resigned) resigned();
+        return handled;
+    }
+    void resizeEvent(QResizeEvent*) override {
+        for (QObject* child : children())
+            if (auto* widget = qobject_cast<QWidget*>(child)) widget->setGeometry(rect());
+    }
+
+private:
+    std::function<void()> contentChanged_;
+};
+
+class QtPanel final : public Panel {
+public:
+    QtPanel() : window_(new PanelWindow([this] { scheduleShapeUpdate(); })) {
+        window_->setAttribute(Qt::WA_TranslucentBackground);
+        window_->setAttribute(Qt::WA_ShowWithoutActivating);
+        window_->resigned = [this] { resignKey(); };
+        applyWindowFlags();
+    }
+    ~QtPanel() override { delete window_; }
+
+    CGWindowID windowNumber() const override { return static_cast<CGWindowID>(window_->winId()); }
+
+protected:
+    void applyFrame(bool display) override {
+        CGRect f = frame();
+        window_->setGeometry(int(std::lround(f.minX())), int(std::lround(firstScreenHeight() - f.maxY())),
+                             int(std::lround(f.width())), int(std::lround(f.height())));
+        // A hidden window gets no resize event, and the content must fit before it is shown.
+        if (QWidget* content = contentWidget()) content->setGeometry(window_->rect());
+        if (display) window_->update();
+        updateShape();
+    }
+    void applyLevel() override { applyWindowFlags(); }
+    void applyAlpha() override {
+        window_->setWindowOpacity(composited() ? alphaValue() : 1.0);
+        updateShape();
+    }
+    void applyIgnoresMouseEvents() override { applyWindowFlags(); }
+    void applyBackgroundColor() override {
+        window_->background = backgroundColor();
+        window_->update();
+    }
+    void applyContentWidget(QWidget*) override {
+        if (QWidget* content = contentWidget()) {
+            content->setParent(window_);
+            content->setGeometry(window_->rect());
+            content->show();
+        }
+        updateShape();
+    }
+    void applyOrderFront() override {
+        updateShape();
+        window_->raise();
+        if (onX11()) X11PanelStacking::raise(window_->winId());
+    }
+    void applyOrderOut() override { window_->hide(); }
+    void applyOrderBelow(CGWindowID windowNumber) override {
+        updateShape();
+        if (!onX11() || !X11PanelStacking::restackBelow(window_->winId(), windowNumber)) window_->lower();
+    }
+    bool applyMakeKey() override {
+        window_->activateWindow();
+        return true;
+    }
+
+private:
+    bool composited() const { return !onX11() || X11PanelStacking::compositorRunning(); }
+
+    // Level above 0 floats on top; a click-through panel must also bypass the window manager.
+    void applyWindowFlags() {
+        Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint;
+        if (level() > kNormalLevel) flags |= Qt::WindowStaysOnTopHint;
+        if (ignoresMouseEvents()) flags |= Qt::WindowTransparentForInput | Qt::X11BypassWindowManagerHint |
+                                           Qt::WindowDoesNotAcceptFocus;
+        if (window_->windowFlags() == flags) return;
+        window_->setWindowFlags(flags);
+        updateShape();
+    }
+
+    void scheduleShapeUpdate() {
+        if (composited() || shapePending_) return;
+        shapePending_ = true;
+        QTimer::singleShot(0, window_, [this] {
+            shapePending_ = false;
+            updateShape();
+        });
+    }
+
+    // Shows the window as the panel wants it: hidden when ordered out or when it would draw nothing.
+    void updateShape() {
+        if (!isVisible()) {
+            window_->hide();
+            return;
+        }
+        QRegion shape;
+        bool shaped = !composited();
+        if (shaped) {
+            shape = drawnRegion();
+            if (shape.isEmpty()) {
+                window_->hide();
+                return;
+            }
+            if (shape != window_->mask()) window_->setMask(shape);
+        } else if (!window_->mask().isEmpty()) {
+            window_->clearMask();
+        }
+        if (window_->isHidden()) window_->show();
+    }
+
+    QRegion drawnRegion() {
+        QSize size = window_->size();
+        if (size.isEmpty() || alphaValue() <= 0) return {};
+        bool uniform = !contentWidget() || contentWidget()->findChildren<QWidget*>().isEmpty();
+        if (uniform) return scanlineRegion(size, backgroundColor().alphaF() * alphaValue());
+        QImage drawn(size, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        window_->render(&drawn, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        if (alphaValue() < 1) {
+            QImage faded(size, QImage::Format_ARGB32_Premultiplied);
+            faded.fill(Qt::transparent);
+            QPainter painter(&faded);
+            painter.setOpacity(alphaValue());
+            painter.drawImage(0, 0, drawn);
+            painter.end();
+            drawn = faded;
+        }
+        return ditheredRegion(drawn);
+    }
+
+    PanelWindow* window_;
+    bool shapePending_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Panel> QtPanelBackend::createPanel() { return std::make_unique<QtPanel>(); }
+
+}  // namespace swisky
