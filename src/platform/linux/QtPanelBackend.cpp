@@ -177,9 +177,10 @@ private:
         if (size.isEmpty() || alphaValue() <= 0) return {};
         bool uniform = !contentWidget() || contentWidget()->findChildren<QWidget*>().isEmpty();
         if (uniform) return scanlineRegion(size, backgroundColor().alphaF() * alphaValue());
+        // The content, not the window: rendering the window would clip to its current shape.
         QImage drawn(size, QImage::Format_ARGB32_Premultiplied);
-        drawn.fill(Qt::transparent);
-        window_->render(&drawn, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        drawn.fill(backgroundColor());
+        contentWidget()->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
         if (alphaValue() < 1) {
             QImage faded(size, QImage::Format_ARGB32_Premultiplied);
             faded.fill(Qt::transparent);

@@ -99,4 +99,27 @@ void raise(WindowId ours) {
     XSync(dpy, False);
 }
 
+WindowId topLevelOf(WindowId window) {
+    std::lock_guard guard(lock());
+    Display* dpy = display();
+    if (!dpy) return 0;
+    ErrorGuard errors;
+    Window top = topLevelOf(dpy, window);
+    XSync(dpy, False);
+    return top;
+}
+
+std::vector<WindowId> stackingOrder() {
+    std::lock_guard guard(lock());
+    Display* dpy = display();
+    if (!dpy) return {};
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    std::vector<WindowId> order;
+    if (XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &count))
+        order.assign(children, children + count);
+    if (children) XFree(children);
+    return order;
+}
+
 }  // namespace swisky::X11PanelStacking

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 // Window-server moves for our own panels that Qt does not offer. No Xlib here (see X11Connection.h).
 
 namespace swisky::X11PanelStacking {
@@ -17,5 +19,10 @@ bool restackBelow(WindowId ours, WindowId other);
 
 // Raises our top-level window above every sibling.
 void raise(WindowId ours);
+
+// The child of the root that holds the window (its frame when managed), 0 when unknown.
+WindowId topLevelOf(WindowId window);
+// The root's children, back to front.
+std::vector<WindowId> stackingOrder();
 
 }  // namespace swisky::X11PanelStacking

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include <QImage>
+
+#include "DesktopTestSupport.h"
+#include "core/AppCore.h"
+#include "core/Settings.h"
+#include "display/DisplayEngine.h"
+#include "engine/Canvas.h"
+#include "engine/HazeOverWindow.h"
+#include "engine/TargetView.h"
+#include "platform/Platform.h"
+#include "platform/WindowList.h"
+#include "platform/Workspace.h"
+#include "platform/linux/QtPanelBackend.h"
+#include "platform/linux/X11PanelStacking.h"
+
+namespace swisky::desktop {
+namespace {
+
+// Our panels over the sample application on the real desktop. Runs on the installed panel
+// backend, or on the Qt one when the platform has none yet.
+class OverlaysDesktopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        original = Platform::current().backends();
+        if (!original.panels) {
+            auto backends = original;
+            backends.panels = std::make_shared<QtPanelBackend>();
+            Platform::install(backends);
+        }
+        ASSERT_TRUE(SampleApp::shared().activate());
+        auto screens = NSScreen::screens();
+        ASSERT_FALSE(screens.empty());
+        screen = screens.front().frame;
+    }
+    void TearDown() override { Platform::install(original); }
+
+    // Top-left accessibility frame to the canvas's bottom-left coordinates (canvas = first screen).
+    CGRect canvasFrameOf(const CGRect& topLeft) const {
+        return CGRectMake(topLeft.minX(), screen.height() - topLeft.maxY(), topLeft.width(), topLeft.height());
+    }
+
+    Platform::Backends original;
+    CGRect screen;
+};
+
+QImage screenshot(const std::string& name) { return QImage(QString::fromStdString(saveScreenshot(name))); }
+
+bool isFuchsiaLike(QRgb pixel) { return qRed(pixel) > 180 && qBlue(pixel) > 150 && qGreen(pixel) < 90; }
+
+TEST_F(OverlaysDesktopTest, TargetOutlinesLineUpWithTheControlsAndLeaveThemVisible) {
+    Settings::targetsColor().set(TargetsColor::rsFlamboyantFuchsia);
+    auto save = SampleApp::shared().frameOf("Save");
+    ASSERT_TRUE(save);
+    QImage before = screenshot("overlays-before-targets");
+
+    Canvas canvas;
+    canvas.setFrame(screen, true);
+    canvas.orderFrontRegardless();
+    canvas.addSubview(new TargetView(canvasFrameOf(*save), false));
+    canvas.orderFrontRegardless();
+    waitUntil([] { return false; }, 0.5);
+    QImage after = screenshot("overlays-targets-over-sample");
+    ASSERT_FALSE(after.isNull());
+
+    const int left = int(std::lround(save->minX())), midY = int(std::lround(save->midY()));
+    const int top = int(std::lround(save->minY())), midX = int(std::lround(save->midX()));
+    EXPECT_TRUE(isFuchsiaLike(after.pixel(left + 1, midY))) << std::hex << after.pixel(left + 1, midY);
+    EXPECT_TRUE(isFuchsiaLike(after.pixel(left + 2, midY)));
+    EXPECT_TRUE(isFuchsiaLike(after.pixel(midX, top + 2)));
+    EXPECT_EQ(after.pixel(left - 1, midY), before.pixel(left - 1, midY)) << "nothing outside the Target";
+    EXPECT_EQ(after.pixel(left + 5, midY), before.pixel(left + 5, midY)) << "the control shows inside the outline";
+    EXPECT_EQ(after.pixel(midX, midY), before.pixel(midX, midY));
+
+    canvas.orderOut();
+    Settings::targetsColor().set(TargetsColor::findHighlight);
+}
+
+TEST_F(OverlaysDesktopTest, HazeSitsDirectlyBelowTheSampleApplicationsWindow) {
+    AppCore& core = AppCore::shared();
+    core.axEngine = AXEngine2{};
+    core.displayEngine = DisplayEngine{};
+    core.displayEngine->forgetFocusedObjects();
+    Settings::hazeOverWindowStyle().set(HazeOverWindowStyle::fadeOutExceptDockMenuBarAndFrontmostApp);
+    Settings::hazeOverWindowOpacity().set(0.4);
+
+    // The sample application's window as the window server lists it, given to the display engine
+    // directly: this test is about our window's place, not about reading the window's geometry.
+    auto windows = CGWindowListCopyWindowInfo(kCGWindowListOptionOnScreenOnly | kCGWindowListExcludeDesktopElements, 0);
+    ASSERT_TRUE(windows);
+    auto ofApp = filteredArrayUsingPredicate(*windows, "kCGWindowOwnerPID = " + std::to_string(SampleApp::shared().pid()));
+    ASSERT_FALSE(ofApp.empty());
+    auto number = ofApp.front().valueForKey(kCGWindowNumber).asInteger();
+    auto bounds = rectFromWindowBounds(ofApp.front().valueForKey(kCGWindowBounds));
+    ASSERT_TRUE(number && bounds);
+    core.displayEngine->setCachedMainWindow(FocusedWindow(*number, false, bounds->minX(), screen.height() - bounds->minY(),
+                                                          bounds->width(), bounds->height()));
+    core.displayEngine->setCachedScreenOfWindow(Screen(screen));
+
+    HazeOverWindow haze;
+    haze.setFrame(screen, true);
+    haze.hazeOver();
+    ASSERT_TRUE(haze.panel().isVisible());
+    EXPECT_EQ(haze.panel().level(), 0);
+    waitUntil([] { return false; }, 0.5);
+    QImage image = screenshot("overlays-haze-below-sample");
+    EXPECT_FALSE(image.isNull());
+
+    auto window = core.displayEngine->mainWindow();
+    ASSERT_TRUE(window);
+    auto order = X11PanelStacking::stackingOrder();
+    auto appFrame = X11PanelStacking::topLevelOf(static_cast<X11PanelStacking::WindowId>(window->number));
+    auto ours = X11PanelStacking::topLevelOf(haze.panel().windowNumber());
+    auto appAt = std::find(order.begin(), order.end(), appFrame);
+    auto oursAt = std::find(order.begin(), order.end(), ours);
+    ASSERT_NE(appAt, order.end());
+    ASSERT_NE(oursAt, order.end());
+    EXPECT_EQ(std::next(oursAt), appAt) << "directly below the application's frame";
+
+    core.axEngine.reset();
+    core.displayEngine.reset();
+}
+
+}  // namespace
+}  // namespace swisky::desktop
