@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+
+#include "platform/Events.h"
+
+namespace swisky {
+
+// X key codes (evdev code + 8) of the keys at the places the virtual key codes name on a US keyboard.
+// Virtual key codes are positional, so this mapping is the same on every layout.
+std::optional<unsigned> xKeyCodeOfVirtualKey(CGKeyCode keyCode);
+std::optional<CGKeyCode> virtualKeyOfXKeyCode(unsigned xKeyCode);
+
+// X key codes of the left modifier keys.
+inline constexpr unsigned kXKeyCodeShift = 50;
+inline constexpr unsigned kXKeyCodeControl = 37;
+inline constexpr unsigned kXKeyCodeAlt = 64;
+inline constexpr unsigned kXKeyCodeSuper = 133;
+
+}  // namespace swisky

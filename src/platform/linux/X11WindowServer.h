@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/WorkspaceBackend.h"
+#include "platform/linux/X11Connection.h"
+
+namespace swisky {
+
+// The window server on X11: the window manager's stacking list, synthesised input through XTest, the
+// event tap through XInput 2 raw events and the pointer through XQueryPointer.
+class X11WindowServer final : public WindowServerBackend {
+public:
+    // firstScreenHeight turns the pointer's top-left coordinates into bottom-left ones; without it the
+    // root window's height is used.
+    explicit X11WindowServer(std::unique_ptr<X11Connection> connection,
+                             std::function<double()> firstScreenHeight = nullptr);
+
+    std::optional<ValueList> windowList() override;
+    void post(const CGEvent& event) override;
+    CFMachPortRef createEventTap(CGEventMask mask, CGEventTapCallBack callback) override;
+    CGPoint mouseLocation() override;
+
+private:
+    void postMouse(const CGEvent& event);
+    void postKey(const CGEvent& event);
+    ValueDict windowInfo(const X11ClientWindow& window, double rootHeight) const;
+
+    std::unique_ptr<X11Connection> connection_;
+    std::function<double()> firstScreenHeight_;
+};
+
+// The layer a window is listed on: docks at the top share the status layer, docks elsewhere sit
+// below it, everything else is a normal window.
+int windowLayerOf(const X11ClientWindow& window, double rootHeight);
+
+}  // namespace swisky

@@ -1,0 +1,198 @@
+#include "DesktopTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/Events.h"
+#include "platform/QtRunLoop.h"
+#include "platform/linux/LinuxPlatform.h"
+
+namespace swisky::desktop {
+
+namespace {
+constexpr double kStartSeconds = 20;
+constexpr int kPollMilliseconds = 25;
+constexpr const char* kPython = "/usr/bin/python3";
+}  // namespace
+
+bool waitUntil(const std::function<bool()>& condition, double seconds) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > seconds * 1000) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, kPollMilliseconds);
+        QThread::msleep(kPollMilliseconds);
+    }
+    return true;
+}
+
+std::optional<std::string> runTool(const std::string& program, const std::vector<std::string>& arguments,
+                                   double seconds) {
+    QStringList args;
+    for (const auto& argument : arguments) args << QString::fromStdString(argument);
+    QProcess process;
+    process.start(QString::fromStdString(program), args);
+    if (!process.waitForFinished(static_cast<int>(seconds * 1000))) {
+        process.kill();
+        process.waitForFinished(1000);
+        return std::nullopt;
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) return std::nullopt;
+    return process.readAllStandardOutput().toStdString();
+}
+
+std::string saveScreenshot(const std::string& name) {
+    QDir().mkpath(SWISKY_ARTIFACTS_DIR);
+    std::string path = std::string(SWISKY_ARTIFACTS_DIR) + "/" + name + ".png";
+    runTool("import", {"-window", "root", path}, 15);
+    return path;
+}
+
+struct SampleApp::Process {
+    QTemporaryDir directory;
+    QProcess process;
+};
+
+namespace {
+std::unique_ptr<SampleApp>& sharedSlot() {
+    static std::unique_ptr<SampleApp> app;
+    return app;
+}
+}  // namespace
+
+SampleApp& SampleApp::shared() {
+    auto& app = sharedSlot();
+    if (!app) {
+        app.reset(new SampleApp());
+        if (!app->start()) ADD_FAILURE() << "the sample application did not come up";
+    }
+    return *app;
+}
+
+void SampleApp::stopShared() { sharedSlot().reset(); }
+
+bool SampleApp::start() {
+    process_ = std::make_unique<Process>();
+    auto dir = process_->directory.path().toStdString();
+    logPath_ = dir + "/activations.log";
+    geometryPath_ = dir + "/geometry.txt";
+    process_->process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process_->process.start(kPython, {QString(SWISKY_DESKTOP_DIR) + "/sample_app.py", "--geometry",
+                                      QString::fromStdString(geometryPath_), QString::fromStdString(logPath_)});
+    if (!process_->process.waitForStarted(5000)) return false;
+    pid_ = static_cast<pid_t>(process_->process.processId());
+    return waitUntil([this] { return frameOf("Save").has_value() && isActive(); }, kStartSeconds);
+}
+
+SampleApp::~SampleApp() {
+    if (!process_) return;
+    process_->process.terminate();
+    if (!process_->process.waitForFinished(3000)) {
+        process_->process.kill();
+        process_->process.waitForFinished(1000);
+    }
+}
+
+bool SampleApp::isActive() const {
+    auto pid = runTool("xdotool", {"getactivewindow", "getwindowpid"});
+    return pid && std::atoi(pid->c_str()) == pid_;
+}
+
+bool SampleApp::activate() {
+    if (isActive()) return true;
+    auto window = runTool("xdotool", {"search", "--all", "--pid", std::to_string(pid_), "--name", "^Swisky Sample$"});
+    if (!window) return false;
+    runTool("xdotool", {"windowactivate", window->substr(0, window->find('\n'))});
+    return waitUntil([this] { return isActive(); }, 5);
+}
+
+std::vector<std::string> SampleApp::activations() const {
+    std::vector<std::string> lines;
+    std::ifstream log(logPath_);
+    for (std::string line; std::getline(log, line);) lines.push_back(line);
+    return lines;
+}
+
+bool SampleApp::waitForActivation(const std::string& line, double seconds) const {
+    return waitForNewActivation(line, 0, seconds);
+}
+
+bool SampleApp::waitForNewActivation(const std::string& line, std::size_t since, double seconds) const {
+    return waitUntil(
+        [&] {
+            auto lines = activations();
+            return lines.size() > since && std::find(lines.begin() + static_cast<long>(since), lines.end(), line) != lines.end();
+        },
+        seconds);
+}
+
+std::optional<CGRect> SampleApp::frameOf(const std::string& label) const {
+    std::ifstream geometry(geometryPath_);
+    for (std::string line; std::getline(geometry, line);) {
+        auto tab = line.find('\t');
+        if (tab == std::string::npos || line.substr(0, tab) != label) continue;
+        std::istringstream numbers(line.substr(tab + 1));
+        double x = 0, y = 0, width = 0, height = 0;
+        if (numbers >> x >> y >> width >> height) return CGRectMake(x, y, width, height);
+    }
+    return std::nullopt;
+}
+
+void clickAt(CGPoint point) {
+    CGEventPost(CGEventTapLocation::hid, CGEventCreateMouseEvent(nullptr, CGEventType::mouseMoved, point, CGMouseButton::left));
+    for (auto type : {CGEventType::leftMouseDown, CGEventType::leftMouseUp}) {
+        auto event = CGEventCreateMouseEvent(nullptr, type, point, CGMouseButton::left);
+        CGEventSetIntegerValueField(event, CGEventField::mouseEventClickState, 1);
+        CGEventPost(CGEventTapLocation::hid, event);
+    }
+}
+
+void pressKey(std::uint16_t keyCode, std::uint64_t flags) {
+    for (bool down : {true, false}) {
+        auto event = CGEventCreateKeyboardEvent(nullptr, keyCode, down);
+        CGEventSetFlags(event, flags);
+        CGEventPost(CGEventTapLocation::hid, event);
+    }
+}
+
+namespace {
+
+// Keeps a picture of the screen for every failed test.
+class ScreenshotOnFailure : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo& info) override {
+        if (info.result()->Failed())
+            saveScreenshot(std::string("failed-") + info.test_suite_name() + "-" + info.name());
+    }
+};
+
+}  // namespace
+
+}  // namespace swisky::desktop
+
+// Desktop tests talk to the real X server, so Qt runs on xcb there.
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fputs("swisky_desktop_tests needs an X11 display: run it through tests/desktop/session\n", stderr);
+        return 1;
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    swisky::RunLoop::install(std::make_shared<swisky::QtRunLoop>());
+    swisky::installLinuxPlatform();
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new swisky::desktop::ScreenshotOnFailure);
+    int result = RUN_ALL_TESTS();
+    swisky::desktop::SampleApp::stopShared();
+    return result;
+}

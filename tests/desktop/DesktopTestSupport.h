@@ -1,0 +1,66 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Geometry.h"
+
+// Support for the tests that run on a real X11 desktop (tests/desktop/session starts one).
+namespace swisky::desktop {
+
+// Runs Qt's events between tries of the condition until it holds or `seconds` have passed.
+bool waitUntil(const std::function<bool()>& condition, double seconds);
+
+// Runs a helper program with a time limit; its standard output, or absent when it failed.
+std::optional<std::string> runTool(const std::string& program, const std::vector<std::string>& arguments,
+                                   double seconds = 5);
+
+// Saves a picture of the whole screen as <name>.png in the artifacts directory; returns its path.
+std::string saveScreenshot(const std::string& name);
+
+// The sample GTK application (tests/desktop/sample_app.py): one instance serves every test and is
+// stopped when the tests end.
+class SampleApp {
+public:
+    // Started on first use; fails the calling test when it does not come up.
+    static SampleApp& shared();
+    static void stopShared();
+
+    ~SampleApp();
+
+    pid_t pid() const { return pid_; }
+    // Makes its window the active one again and waits for that.
+    bool activate();
+    bool isActive() const;
+    // The activation log: "<kind> <label>" lines, oldest first.
+    std::vector<std::string> activations() const;
+    bool waitForActivation(const std::string& line, double seconds = 5) const;
+    // Waits for the line to appear after the first `since` lines (activations().size() before acting).
+    bool waitForNewActivation(const std::string& line, std::size_t since, double seconds = 5) const;
+    // Where a labelled control ("Save", "Medium", "Name", ...) or "window" (the client area) is on the
+    // screen, in top-left coordinates.
+    std::optional<CGRect> frameOf(const std::string& label) const;
+
+    struct Process;
+
+private:
+    SampleApp() = default;
+    bool start();
+
+    std::unique_ptr<Process> process_;
+    pid_t pid_ = -1;
+    std::string logPath_;
+    std::string geometryPath_;
+};
+
+// A left click at a top-left point through the platform's event calls, as Swisky clicks.
+void clickAt(CGPoint point);
+// A key with modifier flags (virtual key code), down then up.
+void pressKey(std::uint16_t keyCode, std::uint64_t flags = 0);
+
+}  // namespace swisky::desktop

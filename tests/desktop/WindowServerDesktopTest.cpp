@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QThread>
+#include <QWidget>
+
+#include <unistd.h>
+
+#include "DesktopTestSupport.h"
+#include "platform/Events.h"
+#include "platform/WindowList.h"
+#include "platform/Workspace.h"
+
+namespace swisky::desktop {
+namespace {
+
+class WindowServerDesktopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(app().activate()) << "the sample application is not the active one";
+    }
+    SampleApp& app() { return SampleApp::shared(); }
+
+    CGPoint centreOf(const std::string& label) {
+        auto frame = app().frameOf(label);
+        EXPECT_TRUE(frame) << "no frame for " << label;
+        return frame ? CGPoint{frame->midX(), frame->midY()} : CGPoint{};
+    }
+};
+
+TEST_F(WindowServerDesktopTest, ListsTheActiveWindowFrontmostWithItsOwnerAndFrame) {
+    // A window of ours, behind the sample's once that is activated again.
+    QWidget own;
+    own.setWindowTitle("Swisky Behind");
+    own.resize(300, 200);
+    own.show();
+    own.activateWindow();
+    ASSERT_TRUE(waitUntil([] { return NSWorkspace::frontmostApplication() &&
+                                      NSWorkspace::frontmostApplication()->processIdentifier == getpid(); }, 5));
+    ASSERT_TRUE(app().activate());
+
+    auto list = CGWindowListCopyWindowInfo(kCGWindowListOptionOnScreenOnly | kCGWindowListExcludeDesktopElements, 0);
+    ASSERT_TRUE(list);
+    ASSERT_FALSE(list->empty());
+    const Value& front = list->front();
+    EXPECT_EQ(front.valueForKey(kCGWindowOwnerPID).asInteger(), app().pid());
+    EXPECT_EQ(front.valueForKey(kCGWindowOwnerName).text(), "python3");
+    EXPECT_EQ(front.valueForKey(kCGWindowLayer).asInteger(), 0);
+    EXPECT_TRUE(front.valueForKey(kCGWindowNumber).isInteger());
+
+    // The bounds hold the client area plus the window manager's frame around it.
+    auto bounds = rectFromWindowBounds(front.valueForKey(kCGWindowBounds));
+    auto client = app().frameOf("window");
+    ASSERT_TRUE(bounds && client);
+    EXPECT_EQ(CGRectIntersection(*bounds, *client), *client);
+    EXPECT_GT(bounds->size.height, client->size.height) << "the title bar is part of the frame";
+    EXPECT_EQ(bounds->origin, (CGPoint{100, 100}));
+
+    auto sample = filteredArrayUsingPredicate(
+        *list, "kCGWindowOwnerPID = " + std::to_string(app().pid()) + " && kCGWindowLayer != 25");
+    EXPECT_EQ(sample.size(), 1u);
+    auto ours = std::find_if(list->begin(), list->end(), [](const Value& window) {
+        return window.valueForKey(kCGWindowOwnerPID).asInteger() == getpid();
+    });
+    EXPECT_NE(ours, list->end());
+    EXPECT_NE(ours, list->begin()) << "the list runs front to back";
+    saveScreenshot("sample-app");
+}
+
+struct ClickCase {
+    std::string label;
+    std::string activation;
+};
+
+class ClickLandsTest : public WindowServerDesktopTest, public ::testing::WithParamInterface<ClickCase> {};
+
+TEST_P(ClickLandsTest, SynthesisedClickAtTheControlsCentreActivatesIt) {
+    auto since = app().activations().size();
+    clickAt(centreOf(GetParam().label));
+    EXPECT_TRUE(app().waitForNewActivation(GetParam().activation, since))
+        << "log has " << ::testing::PrintToString(app().activations());
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, ClickLandsTest,
+                         ::testing::Values(ClickCase{"Save", "button Save"}, ClickCase{"Open", "button Open"},
+                                           ClickCase{"Remember Me", "toggled Remember Me"},
+                                           ClickCase{"Large", "radio Large"},
+                                           ClickCase{"Swisky Website", "link Swisky Website"}),
+                         [](const auto& info) {
+                             std::string name = info.param.label;
+                             std::erase(name, ' ');
+                             return name;
+                         });
+
+TEST_F(WindowServerDesktopTest, DoubleClickPostsTwoClicks) {
+    auto lines = app().activations();
+    auto before = std::count(lines.begin(), lines.end(), "button Open");
+    CGPoint point = centreOf("Open");
+    for (auto [type, state] : {std::pair{CGEventType::leftMouseDown, 1}, {CGEventType::leftMouseUp, 1},
+                               {CGEventType::leftMouseDown, 2}, {CGEventType::leftMouseUp, 2}}) {
+        auto event = CGEventCreateMouseEvent(nullptr, type, point, CGMouseButton::left);
+        CGEventSetIntegerValueField(event, CGEventField::mouseEventClickState, state);
+        CGEventSetFlags(event, 0);
+        CGEventPost(CGEventTapLocation::hid, event);
+    }
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            auto lines = app().activations();
+            return std::count(lines.begin(), lines.end(), "button Open") == before + 2;
+        },
+        5));
+}
+
+TEST_F(WindowServerDesktopTest, KeyEventsWithModifierFlagsTypeIntoTheFocusedEntry) {
+    constexpr CGKeyCode kA = 0x00, kH = 0x04, kI = 0x22, kReturn = 0x24;
+    // The window manager holds a click on its way to the window while keys pass at once: type only
+    // once the entry has the focus.
+    auto since = app().activations().size();
+    clickAt(centreOf("Save"));
+    ASSERT_TRUE(app().waitForNewActivation("button Save", since));
+    since = app().activations().size();
+    clickAt(centreOf("Name"));
+    ASSERT_TRUE(app().waitForNewActivation("focus Name", since));
+
+    pressKey(kA, kCGEventFlagMaskControl);  // select all, so the typing replaces the text
+    pressKey(kH, kCGEventFlagMaskShift);
+    pressKey(kI);
+    since = app().activations().size();
+    pressKey(kReturn);
+    EXPECT_TRUE(app().waitForNewActivation("entry Hi", since)) << ::testing::PrintToString(app().activations());
+}
+
+TEST_F(WindowServerDesktopTest, PointerLocationIsFlippedToBottomLeft) {
+    CGEventPost(CGEventTapLocation::hid,
+                CGEventCreateMouseEvent(nullptr, CGEventType::mouseMoved, {30, 40}, CGMouseButton::left));
+    EXPECT_TRUE(waitUntil([] { return NSEventMouseLocation() == CGPoint{30, 1000 - 40}; }, 3))
+        << NSEventMouseLocation().x << "," << NSEventMouseLocation().y;
+}
+
+TEST_F(WindowServerDesktopTest, EventTapSeesPointerMovesAndScrollsOnTheMainThread) {
+    std::vector<CGEvent> seen;
+    bool onMainThread = true;
+    auto tap = CGEventTapCreate(CGEventMaskBit(CGEventType::mouseMoved) | CGEventMaskBit(CGEventType::scrollWheel),
+                                [&](CGEventType, const CGEventRef& event) {
+                                    onMainThread = onMainThread && QThread::currentThread() == QCoreApplication::instance()->thread();
+                                    seen.push_back(*event);
+                                    return event;
+                                });
+    ASSERT_TRUE(tap);
+    EXPECT_TRUE(CGEventTapIsEnabled(tap));
+
+    CGPoint notes = centreOf("Notes");
+    CGEventPost(CGEventTapLocation::hid,
+                CGEventCreateMouseEvent(nullptr, CGEventType::mouseMoved, notes, CGMouseButton::left));
+    ASSERT_TRUE(runTool("xdotool", {"click", "5"}));  // one wheel step down
+    auto saw = [&](CGEventType type) {
+        return std::any_of(seen.begin(), seen.end(), [&](const CGEvent& e) { return e.type == type; });
+    };
+    EXPECT_TRUE(waitUntil([&] { return saw(CGEventType::mouseMoved) && saw(CGEventType::scrollWheel); }, 3));
+    EXPECT_TRUE(onMainThread);
+    auto scroll = std::find_if(seen.begin(), seen.end(), [](auto& e) { return e.type == CGEventType::scrollWheel; });
+    if (scroll != seen.end()) {
+        EXPECT_EQ(scroll->deltaY, -1);
+        EXPECT_NEAR(scroll->location.x, notes.x, 1);
+        EXPECT_NEAR(scroll->location.y, notes.y, 1);
+    }
+
+    CGEventTapEnable(tap, false);
+    QCoreApplication::processEvents();
+    seen.clear();
+    CGEventPost(CGEventTapLocation::hid,
+                CGEventCreateMouseEvent(nullptr, CGEventType::mouseMoved, {notes.x + 5, notes.y}, CGMouseButton::left));
+    waitUntil([] { return false; }, 0.3);
+    EXPECT_TRUE(seen.empty()) << "a disabled tap delivers nothing";
+}
+
+}  // namespace
+}  // namespace swisky::desktop
