@@ -1,0 +1,92 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "platform/AccessibilityBackend.h"
+#include "platform/linux/AtspiBus.h"
+#include "platform/linux/AtspiFetcher.h"
+#include "platform/linux/AtspiSnapshot.h"
+
+namespace swisky {
+
+class AtspiElement;
+class AtspiTrustWatcher;
+class X11Connection;
+
+// The accessibility operations on the real desktop: AT-SPI 2 over D-Bus. Reading a window gathers
+// its whole subtree at once and answers the reads that follow from that snapshot for a moment;
+// writes and actions always go to the application. Safe to call from several threads at once.
+class AtspiAccessibility : public AccessibilityBackend {
+public:
+    // A whole gathering of one window gives up after this long; what it could not read then answers
+    // "cannot complete".
+    static constexpr std::chrono::milliseconds kGatheringDeadline{1500};
+    static constexpr int kMaxAncestors = 64;
+    static constexpr int kMaxHitTestDepth = 32;
+
+    AtspiAccessibility();
+    ~AtspiAccessibility() override;
+
+    bool isProcessTrusted() override;
+    void promptForTrust() override;
+
+    AXUIElementRef systemWideElement() override;
+    AXUIElementRef applicationElement(pid_t pid) override;
+
+    AXError copyAttributeValue(const AXUIElementRef& element, std::string_view attribute, Value& value) override;
+    AXError copyMultipleAttributeValues(const AXUIElementRef& element, const std::vector<std::string>& attributes,
+                                        ValueList& values) override;
+    AXError copyParameterizedAttributeValue(const AXUIElementRef& element, std::string_view attribute,
+                                            const Value& parameter, Value& value) override;
+    AXError setAttributeValue(const AXUIElementRef& element, std::string_view attribute, const Value& value) override;
+    AXError performAction(const AXUIElementRef& element, std::string_view action) override;
+    AXError elementAtPosition(const AXUIElementRef& element, float x, float y, AXUIElementRef& result) override;
+    AXError pidOf(const AXUIElementRef& element, pid_t& pid) override;
+    AXError windowOf(const AXUIElementRef& element, CGWindowID& window) override;
+
+    // Runs on the main thread when the desktop's accessibility switch changes. By default it posts
+    // the distributed notification "com.apple.accessibility.api" through the workspace.
+    void setTrustChangeHandler(std::function<void()> handler);
+    // Off: every read goes to the application call by call (for comparisons).
+    void setSnapshotsEnabled(bool enabled) { snapshotsEnabled_ = enabled; }
+    // Forgets every snapshot, so that the next read gathers afresh.
+    void dropSnapshots() { snapshots_.clear(); }
+
+private:
+    struct TopLevel;
+
+    AXError systemWideAttribute(std::string_view attribute, Value& value);
+    AXError applicationAttribute(const AtspiRef& app, std::string_view attribute, Value& value);
+    AXError objectAttributes(const AtspiRef& ref, const std::vector<std::string>& attributes, ValueList& values);
+    AXError windowAttribute(const AtspiRef& ref, std::string_view attribute, Value& value, bool& handled);
+    AXError selectedTextRange(const AtspiRef& ref, Value& value);
+
+    std::optional<AtspiRef> applicationOf(const AtspiElement& element);
+    std::optional<pid_t> activeWindowPid();
+    std::vector<TopLevel> topLevelsOf(const AtspiRef& app);
+    std::optional<AtspiRef> frontWindowOf(const AtspiRef& app);
+    std::optional<AtspiRef> topLevelAncestorOf(const AtspiRef& ref);
+    std::optional<CGRect> extentsOf(const AtspiRef& ref);
+    AtspiSnapshotRef snapshotOf(const AtspiRef& ref);
+    AtspiSnapshotRef gatherWindow(const AtspiRef& window);
+    AtspiRef descendToPoint(AtspiRef from, float x, float y);
+    std::optional<std::uint64_t> xWindowOf(const AtspiRef& window, bool* fullScreen);
+
+    X11Connection* x11();
+
+    std::unique_ptr<AtspiBus> bus_;
+    AtspiRoleNames roleNames_;
+    AtspiSnapshotCache snapshots_;
+    std::unique_ptr<AtspiTrustWatcher> trust_;
+    std::atomic<bool> snapshotsEnabled_{true};
+
+    std::once_flag x11Once_;
+    std::unique_ptr<X11Connection> x11_;
+};
+
+}  // namespace swisky

@@ -1,0 +1,201 @@
+#include "platform/linux/AtspiBus.h"
+
+#include <QDBusArgument>
+#include <QDBusError>
+#include <QDBusPendingReply>
+#include <QDBusVariant>
+#include <QString>
+
+#include "platform/linux/AtspiReply.h"
+
+namespace swisky {
+
+namespace {
+
+constexpr const char* kConnectionName = "swisky-atspi";
+constexpr const char* kPropertiesInterface = "org.freedesktop.DBus.Properties";
+constexpr const char* kDBusService = "org.freedesktop.DBus";
+
+QDBusMessage methodCall(const AtspiRef& ref, const char* interface, const char* method, const QList<QVariant>& args) {
+    auto message = QDBusMessage::createMethodCall(QString::fromStdString(ref.bus), QString::fromStdString(ref.path),
+                                                  QString::fromLatin1(interface), QString::fromLatin1(method));
+    message.setArguments(args);
+    return message;
+}
+
+bool isTimeout(const QDBusMessage& reply) {
+    if (reply.type() != QDBusMessage::ErrorMessage) return false;
+    auto type = QDBusError::errorString(QDBusError::NoReply);
+    return reply.errorName() == type || reply.errorName() == QDBusError::errorString(QDBusError::Timeout) ||
+           reply.errorName() == QDBusError::errorString(QDBusError::TimedOut);
+}
+
+std::optional<QString> accessibilityBusAddress() {
+    auto session = QDBusConnection::sessionBus();
+    if (!session.isConnected()) return std::nullopt;
+    auto message = QDBusMessage::createMethodCall("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress");
+    auto reply = session.call(message, QDBus::Block, 1000);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return std::nullopt;
+    auto address = reply.arguments().first().toString();
+    if (address.isEmpty()) return std::nullopt;
+    return address;
+}
+
+}  // namespace
+
+AtspiBus::AtspiBus() = default;
+
+std::optional<QDBusConnection> AtspiBus::connection() {
+    std::lock_guard lock(connectionMutex_);
+    if (connection_ && connection_->isConnected()) return connection_;
+    auto now = std::chrono::steady_clock::now();
+    if (lastAttempt_ != std::chrono::steady_clock::time_point{} && now - lastAttempt_ < std::chrono::seconds(1))
+        return std::nullopt;
+    lastAttempt_ = now;
+    if (connection_) {
+        QDBusConnection::disconnectFromBus(kConnectionName);
+        connection_.reset();
+        listenerRegistered_ = false;
+    }
+    auto address = accessibilityBusAddress();
+    if (!address) return std::nullopt;
+    auto bus = QDBusConnection::connectToBus(*address, kConnectionName);
+    if (!bus.isConnected()) {
+        QDBusConnection::disconnectFromBus(kConnectionName);
+        return std::nullopt;
+    }
+    connection_ = bus;
+    return connection_;
+}
+
+bool AtspiBus::isConnected() { return connection().has_value(); }
+
+QDBusMessage AtspiBus::errorReply(const std::string& bus, QDBusError::ErrorType type) {
+    auto message = QDBusMessage::createMethodCall(QString::fromStdString(bus), "/", "", "");
+    return message.createErrorReply(type, type == QDBusError::NoReply ? "stalled" : "no accessibility bus");
+}
+
+QDBusMessage AtspiBus::call(const AtspiRef& ref, const char* interface, const char* method,
+                            const QList<QVariant>& args, int timeoutMs) {
+    if (isStalled(ref.bus)) return errorReply(ref.bus, QDBusError::NoReply);
+    auto bus = connection();
+    if (!bus) return errorReply(ref.bus, QDBusError::Disconnected);
+    auto reply = bus->call(methodCall(ref, interface, method, args), QDBus::Block, timeoutMs);
+    noteReply(ref.bus, reply);
+    return reply;
+}
+
+QDBusPendingCall AtspiBus::callAsync(const AtspiRef& ref, const char* interface, const char* method,
+                                     const QList<QVariant>& args, int timeoutMs) {
+    if (isStalled(ref.bus)) return QDBusPendingCall::fromCompletedCall(errorReply(ref.bus, QDBusError::NoReply));
+    auto bus = connection();
+    if (!bus) return QDBusPendingCall::fromCompletedCall(errorReply(ref.bus, QDBusError::Disconnected));
+    return bus->asyncCall(methodCall(ref, interface, method, args), timeoutMs);
+}
+
+QDBusMessage AtspiBus::property(const AtspiRef& ref, const char* interface, const char* name) {
+    return call(ref, kPropertiesInterface, "Get", {QString::fromLatin1(interface), QString::fromLatin1(name)});
+}
+
+QDBusPendingCall AtspiBus::propertyAsync(const AtspiRef& ref, const char* interface, const char* name, int timeoutMs) {
+    return callAsync(ref, kPropertiesInterface, "Get", {QString::fromLatin1(interface), QString::fromLatin1(name)},
+                     timeoutMs);
+}
+
+QDBusMessage AtspiBus::finish(const AtspiRef& ref, QDBusPendingCall& pending) {
+    pending.waitForFinished();
+    auto reply = pending.reply();
+    noteReply(ref.bus, reply);
+    return reply;
+}
+
+AXError AtspiBus::errorOf(const QDBusMessage& reply) {
+    if (reply.type() == QDBusMessage::ReplyMessage) return kAXErrorSuccess;
+    if (reply.type() != QDBusMessage::ErrorMessage) return kAXErrorCannotComplete;
+    auto name = reply.errorName();
+    if (name == QDBusError::errorString(QDBusError::ServiceUnknown) ||
+        name == QDBusError::errorString(QDBusError::UnknownObject) || name.endsWith(".NameHasNoOwner"))
+        return kAXErrorInvalidUIElement;
+    if (name == QDBusError::errorString(QDBusError::UnknownMethod) ||
+        name == QDBusError::errorString(QDBusError::UnknownInterface) ||
+        name == QDBusError::errorString(QDBusError::UnknownProperty))
+        return kAXErrorAttributeUnsupported;
+    return kAXErrorCannotComplete;
+}
+
+void AtspiBus::noteReply(const std::string& bus, const QDBusMessage& reply) {
+    if (!isTimeout(reply) || reply.errorMessage() == "stalled") return;
+    std::lock_guard lock(cacheMutex_);
+    stalledUntil_[bus] = std::chrono::steady_clock::now() + kStallPenalty;
+}
+
+bool AtspiBus::isStalled(const std::string& bus) {
+    std::lock_guard lock(cacheMutex_);
+    auto found = stalledUntil_.find(bus);
+    if (found == stalledUntil_.end()) return false;
+    if (std::chrono::steady_clock::now() < found->second) return true;
+    stalledUntil_.erase(found);
+    return false;
+}
+
+void AtspiBus::forgetStall(const std::string& bus) {
+    std::lock_guard lock(cacheMutex_);
+    stalledUntil_.erase(bus);
+}
+
+std::optional<pid_t> AtspiBus::pidOf(const std::string& bus) {
+    {
+        std::lock_guard lock(cacheMutex_);
+        if (auto found = pids_.find(bus); found != pids_.end()) return found->second;
+    }
+    AtspiRef daemon{kDBusService, "/org/freedesktop/DBus"};
+    auto reply = call(daemon, kDBusService, "GetConnectionUnixProcessID", {QString::fromStdString(bus)});
+    if (errorOf(reply) != kAXErrorSuccess || reply.arguments().isEmpty()) return std::nullopt;
+    bool ok = false;
+    auto pid = static_cast<pid_t>(reply.arguments().first().toUInt(&ok));
+    if (!ok || pid <= 0) return std::nullopt;
+    std::lock_guard lock(cacheMutex_);
+    pids_[bus] = pid;
+    return pid;
+}
+
+bool AtspiBus::isQtApplication(const std::string& bus) {
+    {
+        std::lock_guard lock(cacheMutex_);
+        if (auto found = qtApplications_.find(bus); found != qtApplications_.end()) return found->second;
+    }
+    auto reply = property({bus, AtspiRef::kRootPath}, "org.a11y.atspi.Application", "ToolkitName");
+    if (errorOf(reply) != kAXErrorSuccess) return false;  // unknown: not cached, asked again next time
+    auto toolkit = atspiReply::variantText(reply);
+    bool qt = toolkit.starts_with("Qt") || toolkit.starts_with("qt");
+    std::lock_guard lock(cacheMutex_);
+    qtApplications_[bus] = qt;
+    return qt;
+}
+
+std::vector<AtspiRef> AtspiBus::applications() {
+    auto reply = call({AtspiRef::kRegistryBus, AtspiRef::kRootPath}, "org.a11y.atspi.Accessible", "GetChildren");
+    if (errorOf(reply) != kAXErrorSuccess) return {};
+    return atspiReply::refList(reply);
+}
+
+std::optional<AtspiRef> AtspiBus::applicationOfPid(pid_t pid) {
+    for (const auto& app : applications()) {
+        if (pidOf(app.bus) == pid) return app;
+    }
+    return std::nullopt;
+}
+
+void AtspiBus::ensureEventListener() {
+    {
+        std::lock_guard lock(connectionMutex_);
+        if (listenerRegistered_) return;
+    }
+    auto reply = call({AtspiRef::kRegistryBus, "/org/a11y/atspi/registry"}, "org.a11y.atspi.Registry", "RegisterEvent",
+                      {QString("object:children-changed")});
+    if (errorOf(reply) != kAXErrorSuccess) return;
+    std::lock_guard lock(connectionMutex_);
+    listenerRegistered_ = true;
+}
+
+}  // namespace swisky

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <chrono>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <unordered_map>
+#include <vector>
+
+#include <QDBusConnection>
+#include <QDBusError>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QList>
+#include <QVariant>
+
+#include "platform/AXError.h"
+#include "platform/linux/AtspiRef.h"
+
+namespace swisky {
+
+// The connection to the accessibility bus and the calls every other piece makes over it. Every call
+// is bounded by a short timeout; an application that once let a call time out counts as stalled for
+// a while, and calls to it then fail at once, so a hung application costs one timeout, not one per
+// element. Safe to use from several threads at once.
+class AtspiBus {
+public:
+    static constexpr int kCallTimeoutMs = 250;
+    static constexpr std::chrono::milliseconds kStallPenalty{2000};
+
+    AtspiBus();
+    AtspiBus(const AtspiBus&) = delete;
+    AtspiBus& operator=(const AtspiBus&) = delete;
+
+    // Connects on first use (and again after the bus went away, at most once a second).
+    bool isConnected();
+
+    QDBusMessage call(const AtspiRef& ref, const char* interface, const char* method, const QList<QVariant>& args = {},
+                      int timeoutMs = kCallTimeoutMs);
+    // An asynchronous call; wait on it with `finish`. A stalled or unreachable target gives an
+    // already finished error.
+    QDBusPendingCall callAsync(const AtspiRef& ref, const char* interface, const char* method,
+                               const QList<QVariant>& args = {}, int timeoutMs = kCallTimeoutMs);
+    // Single property reads (never GetAll: it crashes some toolkits).
+    QDBusMessage property(const AtspiRef& ref, const char* interface, const char* name);
+    QDBusPendingCall propertyAsync(const AtspiRef& ref, const char* interface, const char* name,
+                                   int timeoutMs = kCallTimeoutMs);
+    // Waits for an asynchronous call and records a timeout against its application.
+    QDBusMessage finish(const AtspiRef& ref, QDBusPendingCall& pending);
+
+    // The error code a failed reply stands for; success for a normal reply.
+    static AXError errorOf(const QDBusMessage& reply);
+    bool isStalled(const std::string& bus);
+    void forgetStall(const std::string& bus);
+
+    // The process behind an application's bus name; cached, as unique names are never reused.
+    std::optional<pid_t> pidOf(const std::string& bus);
+    // Whether the application's toolkit is Qt (cached per bus name).
+    bool isQtApplication(const std::string& bus);
+    // The applications registered with the registry.
+    std::vector<AtspiRef> applications();
+    // The registered application of a process, if any.
+    std::optional<AtspiRef> applicationOfPid(pid_t pid);
+
+    // Registers one event listener with the registry, so that toolkits keep their object cache.
+    void ensureEventListener();
+
+private:
+    std::optional<QDBusConnection> connection();
+    void noteReply(const std::string& bus, const QDBusMessage& reply);
+    static QDBusMessage errorReply(const std::string& bus, QDBusError::ErrorType type);
+
+    std::mutex connectionMutex_;
+    std::optional<QDBusConnection> connection_;
+    std::chrono::steady_clock::time_point lastAttempt_{};
+    bool listenerRegistered_ = false;
+
+    std::mutex cacheMutex_;
+    std::unordered_map<std::string, pid_t> pids_;
+    std::unordered_map<std::string, bool> qtApplications_;
+    std::unordered_map<std::string, std::chrono::steady_clock::time_point> stalledUntil_;
+};
+
+}  // namespace swisky

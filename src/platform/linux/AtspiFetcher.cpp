@@ -1,0 +1,257 @@
+#include "platform/linux/AtspiFetcher.h"
+
+#include <algorithm>
+
+#include "platform/linux/AtspiReply.h"
+
+namespace swisky {
+
+namespace {
+
+constexpr const char* kAccessible = "org.a11y.atspi.Accessible";
+constexpr int kMaxRounds = 4;
+
+using F = AtspiField;
+
+// Whether a field's prerequisites are in place (or can never be).
+bool ready(const AtspiNode& node, AtspiField field) {
+    switch (field) {
+        case F::childStates:
+            return node.settled(F::children);
+        case F::parentRole:
+            return node.settled(F::parent);
+        case F::localizedRole:
+            return node.settled(F::role);
+        default:
+            return true;
+    }
+}
+
+// A prerequisite that failed makes the dependent field fail the same way.
+bool inheritFailure(AtspiNode& node, AtspiField field) {
+    AtspiField prerequisite;
+    switch (field) {
+        case F::childStates:
+            prerequisite = F::children;
+            break;
+        case F::parentRole:
+            prerequisite = F::parent;
+            break;
+        case F::localizedRole:
+            prerequisite = F::role;
+            break;
+        default:
+            return false;
+    }
+    if (node.has(prerequisite)) return false;
+    node.fail(field, node.error(prerequisite));
+    return true;
+}
+
+std::string boundedText(const QString& text) {
+    auto utf8 = text.toStdString();
+    if (utf8.size() <= kMaxTextBytes) return utf8;
+    auto cut = kMaxTextBytes;
+    while (cut > 0 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80) --cut;  // whole characters only
+    utf8.resize(cut);
+    return utf8;
+}
+
+}  // namespace
+
+bool AtspiRoleNames::find(const std::string& bus, std::uint32_t role, std::string& name) {
+    std::lock_guard lock(mutex_);
+    auto found = names_.find({bus, role});
+    if (found == names_.end()) return false;
+    name = found->second;
+    return true;
+}
+
+void AtspiRoleNames::store(const std::string& bus, std::uint32_t role, std::string name) {
+    std::lock_guard lock(mutex_);
+    names_[{bus, role}] = std::move(name);
+}
+
+int remainingTimeoutMs(AtspiDeadline deadline) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return 0;
+    return static_cast<int>(std::min<long long>(left.count(), AtspiBus::kCallTimeoutMs));
+}
+
+struct AtspiFetcher::Pending {
+    AtspiNode* node;
+    AtspiField field;
+    QDBusPendingCall call;
+    std::size_t index = 0;  // the child, for child states
+};
+
+void AtspiFetcher::fetch(const std::vector<Request>& requests, AtspiDeadline deadline) {
+    for (int round = 0; round < kMaxRounds; ++round) {
+        std::vector<Pending> pending;
+        bool waiting = false;
+        for (const auto& request : requests) {
+            for (int f = 0; f < static_cast<int>(F::count); ++f) {
+                auto field = static_cast<AtspiField>(f);
+                if (!(request.fields & fieldBit(field)) || request.node->settled(field)) continue;
+                if (!ready(*request.node, field)) {
+                    waiting = true;
+                    continue;
+                }
+                if (inheritFailure(*request.node, field)) continue;
+                send(*request.node, field, deadline, pending);
+            }
+        }
+        for (auto& call : pending) receive(call);
+        if (pending.empty() && !waiting) return;
+    }
+}
+
+void AtspiFetcher::send(AtspiNode& node, AtspiField field, AtspiDeadline deadline, std::vector<Pending>& pending) {
+    int timeout = remainingTimeoutMs(deadline);
+    if (timeout == 0) {
+        node.fail(field, kAXErrorCannotComplete);
+        return;
+    }
+    const auto& ref = node.ref;
+    auto add = [&](QDBusPendingCall call, std::size_t index = 0) { pending.push_back({&node, field, call, index}); };
+    switch (field) {
+        case F::role:
+            add(bus_.callAsync(ref, kAccessible, "GetRole", {}, timeout));
+            break;
+        case F::name:
+            add(bus_.propertyAsync(ref, kAccessible, "Name", timeout));
+            break;
+        case F::description:
+            add(bus_.propertyAsync(ref, kAccessible, "Description", timeout));
+            break;
+        case F::states:
+            add(bus_.callAsync(ref, kAccessible, "GetState", {}, timeout));
+            break;
+        case F::parent:
+            add(bus_.propertyAsync(ref, kAccessible, "Parent", timeout));
+            break;
+        case F::childCount:
+            add(bus_.propertyAsync(ref, kAccessible, "ChildCount", timeout));
+            break;
+        case F::children:
+            add(bus_.callAsync(ref, kAccessible, "GetChildren", {}, timeout));
+            break;
+        case F::childStates:
+            node.childStates.assign(node.children.size(), 0);
+            for (std::size_t i = 0; i < node.children.size(); ++i)
+                add(bus_.callAsync(node.children[i], kAccessible, "GetState", {}, timeout), i);
+            node.set(F::childStates);  // a child that does not answer simply counts as not showing
+            break;
+        case F::extents:
+            add(bus_.callAsync(ref, "org.a11y.atspi.Component", "GetExtents", {0U}, timeout));
+            break;
+        case F::text:
+            add(bus_.callAsync(ref, "org.a11y.atspi.Text", "GetText", {0, -1}, timeout));
+            break;
+        case F::number:
+            add(bus_.propertyAsync(ref, "org.a11y.atspi.Value", "CurrentValue", timeout));
+            break;
+        case F::uri:
+            add(bus_.callAsync(ref, "org.a11y.atspi.Hyperlink", "GetURI", {0}, timeout));
+            break;
+        case F::identifier:
+            add(bus_.propertyAsync(ref, kAccessible, "AccessibleId", timeout));
+            break;
+        case F::localizedRole:
+            if (roleNames_.find(ref.bus, node.role, node.localizedRole)) node.set(field);
+            else add(bus_.callAsync(ref, kAccessible, "GetLocalizedRoleName", {}, timeout));
+            break;
+        case F::parentRole:
+            if (node.parent.isNull()) node.set(field);
+            else add(bus_.callAsync(node.parent, kAccessible, "GetRole", {}, timeout));
+            break;
+        case F::interfaces:
+            add(bus_.callAsync(ref, kAccessible, "GetInterfaces", {}, timeout));
+            break;
+        case F::toolkit:
+            node.qtToolkit = bus_.isQtApplication(ref.bus);
+            node.set(field);
+            break;
+        case F::count:
+            break;
+    }
+}
+
+void AtspiFetcher::receive(Pending& pending) {
+    auto& node = *pending.node;
+    auto target = pending.field == F::childStates ? node.children[pending.index]
+                  : pending.field == F::parentRole ? node.parent
+                                                   : node.ref;
+    auto reply = bus_.finish(target, pending.call);
+    auto error = AtspiBus::errorOf(reply);
+    if (pending.field == F::childStates) {
+        if (error == kAXErrorSuccess) node.childStates[pending.index] = atspiReply::states(reply);
+        return;
+    }
+    if (error != kAXErrorSuccess) {
+        // The identifier property is missing on older toolkits: that is simply no identifier.
+        if (pending.field == F::identifier && error == kAXErrorAttributeUnsupported) node.set(F::identifier);
+        else node.fail(pending.field, error);
+        return;
+    }
+    switch (pending.field) {
+        case F::role:
+            node.role = static_cast<std::uint32_t>(atspiReply::integer(reply).value_or(0));
+            break;
+        case F::name:
+            node.name = boundedText(atspiReply::firstArgument(reply).toString());
+            break;
+        case F::description:
+            node.description = boundedText(atspiReply::firstArgument(reply).toString());
+            break;
+        case F::states:
+            node.states = atspiReply::states(reply);
+            break;
+        case F::parent:
+            node.parent = atspiReply::ref(reply);
+            break;
+        case F::childCount:
+            node.childCount = static_cast<int>(atspiReply::integer(reply).value_or(0));
+            break;
+        case F::children:
+            node.children = atspiReply::refList(reply);
+            if (node.children.size() > kMaxChildren) node.children.resize(kMaxChildren);
+            break;
+        case F::extents: {
+            auto extents = atspiReply::extents(reply);
+            if (!extents) return node.fail(F::extents, kAXErrorCannotComplete);
+            node.extents = *extents;
+            break;
+        }
+        case F::text:
+            node.text = boundedText(atspiReply::firstArgument(reply).toString());
+            break;
+        case F::number: {
+            auto number = atspiReply::number(reply);
+            if (!number) return node.fail(F::number, kAXErrorNoValue);
+            node.number = *number;
+            break;
+        }
+        case F::uri:
+            node.uri = atspiReply::variantText(reply);
+            break;
+        case F::identifier:
+            node.identifier = boundedText(atspiReply::firstArgument(reply).toString());
+            break;
+        case F::localizedRole:
+            node.localizedRole = atspiReply::variantText(reply);
+            roleNames_.store(node.ref.bus, node.role, node.localizedRole);
+            break;
+        case F::parentRole:
+            node.parentRole = static_cast<std::uint32_t>(atspiReply::integer(reply).value_or(0));
+            break;
+        case F::interfaces:
+            node.interfaces = atspiReply::interfaceFlags(atspiReply::firstArgument(reply).toStringList());
+            break;
+        default:
+            break;
+    }
+    node.set(pending.field);
+}
+
+}  // namespace swisky

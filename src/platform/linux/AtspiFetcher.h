@@ -1,0 +1,57 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/linux/AtspiBus.h"
+#include "platform/linux/AtspiNode.h"
+
+namespace swisky {
+
+using AtspiDeadline = std::chrono::steady_clock::time_point;
+
+// Localised role names depend on the application and the role only: read once per pair.
+class AtspiRoleNames {
+public:
+    bool find(const std::string& bus, std::uint32_t role, std::string& name);
+    void store(const std::string& bus, std::uint32_t role, std::string name);
+
+private:
+    std::mutex mutex_;
+    std::map<std::pair<std::string, std::uint32_t>, std::string> names_;
+};
+
+// Reads facts of many nodes at once: every call of a round is sent before the first answer is
+// awaited, so a round costs about one round trip however many nodes it covers.
+class AtspiFetcher {
+public:
+    struct Request {
+        AtspiNode* node;
+        AtspiFields fields;
+    };
+
+    AtspiFetcher(AtspiBus& bus, AtspiRoleNames& roleNames) : bus_(bus), roleNames_(roleNames) {}
+
+    // Fills the requested fields that are not yet settled; a field that cannot be read records why.
+    // Fields that depend on others (child states on children, the parent's role on the parent, the
+    // role name on the role) are read in a later round.
+    void fetch(const std::vector<Request>& requests, AtspiDeadline deadline);
+
+private:
+    struct Pending;
+    void send(AtspiNode& node, AtspiField field, AtspiDeadline deadline, std::vector<Pending>& pending);
+    void receive(Pending& pending);
+
+    AtspiBus& bus_;
+    AtspiRoleNames& roleNames_;
+};
+
+// Milliseconds left before a deadline, at most one call's timeout; zero once it has passed.
+int remainingTimeoutMs(AtspiDeadline deadline);
+
+}  // namespace swisky

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QStringList>
+#include <QVariant>
+
+#include "platform/Geometry.h"
+#include "platform/linux/AtspiRef.h"
+
+namespace swisky::atspiReply {
+
+// Decoders for the reply shapes of the accessibility interfaces. Each tolerates a malformed reply
+// by giving an empty or absent result.
+
+// The first argument unwrapped from a property read's variant.
+QVariant firstArgument(const QDBusMessage& reply);
+std::string variantText(const QDBusMessage& reply);
+
+AtspiRef ref(const QDBusArgument& argument);
+AtspiRef ref(const QVariant& value);
+// A reply whose first argument is an object reference, "(so)" (also inside a property variant).
+AtspiRef ref(const QDBusMessage& reply);
+// A reply whose first argument is a list of object references, "a(so)".
+std::vector<AtspiRef> refList(const QDBusMessage& reply);
+
+// The state set, "au": two 32-bit words making one 64-bit set.
+std::uint64_t states(const QDBusArgument& argument);
+std::uint64_t states(const QDBusMessage& reply);
+
+// The extents, "(iiii)".
+std::optional<CGRect> extents(const QDBusMessage& reply);
+
+std::optional<double> number(const QDBusMessage& reply);
+std::optional<std::int64_t> integer(const QDBusMessage& reply);
+std::optional<bool> boolean(const QDBusMessage& reply);
+
+// The interface names that matter, as atspiInterface flags.
+std::uint32_t interfaceFlags(const QStringList& interfaces);
+
+}  // namespace swisky::atspiReply

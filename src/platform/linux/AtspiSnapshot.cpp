@@ -1,0 +1,84 @@
+#include "platform/linux/AtspiSnapshot.h"
+
+namespace swisky {
+
+namespace {
+constexpr std::size_t kMaxKnownWindows = 512;
+}
+
+bool AtspiSnapshotCache::isFresh(const AtspiSnapshot& snapshot) const {
+    return std::chrono::steady_clock::now() - snapshot.builtAt < kLifetime;
+}
+
+void AtspiSnapshotCache::dropExpired() {
+    for (auto it = snapshots_.begin(); it != snapshots_.end();) {
+        if (isFresh(*it->second)) ++it;
+        else it = snapshots_.erase(it);
+    }
+}
+
+AtspiSnapshotRef AtspiSnapshotCache::find(const AtspiRef& ref) {
+    std::lock_guard lock(mutex_);
+    dropExpired();
+    for (const auto& [window, snapshot] : snapshots_) {
+        if (window.bus == ref.bus && snapshot->find(ref)) return snapshot;
+    }
+    return nullptr;
+}
+
+AtspiSnapshotRef AtspiSnapshotCache::snapshotOfWindow(const AtspiRef& window, const Builder& build) {
+    std::promise<AtspiSnapshotRef> promise;
+    std::shared_future<AtspiSnapshotRef> pending;
+    {
+        std::lock_guard lock(mutex_);
+        dropExpired();
+        if (auto found = snapshots_.find(window); found != snapshots_.end()) return found->second;
+        if (auto found = building_.find(window); found != building_.end()) {
+            pending = found->second;
+        } else {
+            building_[window] = promise.get_future().share();
+        }
+    }
+    // The builder has its own deadline, so waiting for another thread's gathering is bounded too.
+    if (pending.valid()) return pending.get();
+
+    AtspiSnapshotRef snapshot;
+    try {
+        snapshot = build();
+    } catch (...) {
+        snapshot = nullptr;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        if (snapshot) snapshots_[window] = snapshot;
+        building_.erase(window);
+    }
+    promise.set_value(snapshot);
+    return snapshot;
+}
+
+void AtspiSnapshotCache::invalidate(const std::string& bus) {
+    std::lock_guard lock(mutex_);
+    for (auto it = snapshots_.begin(); it != snapshots_.end();) {
+        if (it->first.bus == bus) it = snapshots_.erase(it);
+        else ++it;
+    }
+}
+
+void AtspiSnapshotCache::clear() {
+    std::lock_guard lock(mutex_);
+    snapshots_.clear();
+}
+
+void AtspiSnapshotCache::noteWindow(const AtspiRef& window) {
+    std::lock_guard lock(mutex_);
+    if (windows_.size() >= kMaxKnownWindows) windows_.clear();
+    windows_[window] = true;
+}
+
+bool AtspiSnapshotCache::isKnownWindow(const AtspiRef& ref) {
+    std::lock_guard lock(mutex_);
+    return windows_.count(ref) > 0;
+}
+
+}  // namespace swisky

@@ -1,0 +1,258 @@
+#include "platform/linux/AtspiSnapshotBuilder.h"
+
+#include <algorithm>
+#include <deque>
+#include <map>
+
+#include <QDBusObjectPath>
+
+#include "platform/linux/AtspiReply.h"
+#include "platform/linux/AtspiRoles.h"
+
+namespace swisky {
+
+namespace {
+
+using F = AtspiField;
+
+AtspiFields bits(std::initializer_list<AtspiField> fields) {
+    AtspiFields result = 0;
+    for (auto field : fields) result |= fieldBit(field);
+    return result;
+}
+
+const AtspiFields kBaseFields = bits({F::role, F::name, F::description, F::states, F::childCount, F::interfaces});
+
+bool isShowing(const AtspiNode& node) { return atspiState::has(node.states, atspiState::showing); }
+
+// One object of the toolkit's cache. Newer bridges send the index in the parent and the child
+// count; older ones (and Qt) send the list of children instead.
+struct CacheItem {
+    AtspiNode node;
+    int indexInParent = -1;
+    bool listsChildren = false;
+};
+
+std::optional<CacheItem> readCacheItem(const QDBusArgument& argument) {
+    if (argument.currentType() != QDBusArgument::StructureType) return std::nullopt;
+    CacheItem item;
+    auto& node = item.node;
+    argument.beginStructure();
+    node.ref = atspiReply::ref(argument);
+    atspiReply::ref(argument);  // the application
+    node.parent = atspiReply::ref(argument);
+    if (argument.currentType() == QDBusArgument::ArrayType) {
+        argument.beginArray();
+        while (!argument.atEnd()) node.children.push_back(atspiReply::ref(argument));
+        argument.endArray();
+        node.childCount = static_cast<int>(node.children.size());
+        item.listsChildren = true;
+    } else {
+        int index = 0, count = 0;
+        argument >> index >> count;
+        item.indexInParent = index;
+        node.childCount = count;
+    }
+    QStringList interfaces;
+    QString name, description;
+    uint role = 0;
+    argument >> interfaces >> name >> role >> description;
+    node.states = atspiReply::states(argument);
+    argument.endStructure();
+    node.name = name.left(kMaxTextBytes).toStdString();
+    node.description = description.left(kMaxTextBytes).toStdString();
+    node.role = role;
+    node.interfaces = atspiReply::interfaceFlags(interfaces);
+    node.set(F::interfaces);
+    node.set(F::role);
+    node.set(F::name);
+    node.set(F::description);
+    node.set(F::states);
+    node.set(F::parent);
+    node.set(F::childCount);
+    return item;
+}
+
+std::vector<CacheItem> readCacheItems(const QDBusMessage& reply) {
+    std::vector<CacheItem> items;
+    auto value = atspiReply::firstArgument(reply);
+    if (value.metaType() != QMetaType::fromType<QDBusArgument>()) return items;
+    const auto argument = value.value<QDBusArgument>();
+    if (argument.currentType() != QDBusArgument::ArrayType) return items;
+    argument.beginArray();
+    while (!argument.atEnd()) {
+        auto item = readCacheItem(argument);
+        if (!item) break;
+        items.push_back(std::move(*item));
+    }
+    argument.endArray();
+    return items;
+}
+
+}  // namespace
+
+AtspiSnapshotRef AtspiSnapshotBuilder::build(const AtspiRef& window, AtspiDeadline deadline) {
+    NodeMap nodes;
+    if (!loadFromCache(window, nodes, deadline)) {
+        AtspiNode root;
+        root.ref = window;
+        AtspiFetcher(bus_, roleNames_).fetch({{&root, kBaseFields | fieldBit(F::parent)}}, deadline);
+        if (!root.has(F::role)) return nullptr;
+        nodes.emplace(window, std::move(root));
+        loadLevels({window}, nodes, deadline);
+    }
+    keepSubtree(window, nodes);
+    deriveFromNeighbours(nodes);
+    fetchShowingDetails(nodes, deadline);
+
+    auto snapshot = std::make_shared<AtspiSnapshot>();
+    snapshot->window = window;
+    snapshot->complete = std::chrono::steady_clock::now() < deadline;
+    snapshot->nodes = std::move(nodes);
+    snapshot->builtAt = std::chrono::steady_clock::now();
+    return snapshot;
+}
+
+bool AtspiSnapshotBuilder::loadFromCache(const AtspiRef& window, NodeMap& nodes, AtspiDeadline deadline) {
+    if (bus_.isQtApplication(window.bus)) return false;  // Qt's cache answers with nothing useful
+    bus_.ensureEventListener();
+    int timeout = std::max(remainingTimeoutMs(deadline), 1);
+    auto reply = bus_.call({window.bus, "/org/a11y/atspi/cache"}, "org.a11y.atspi.Cache", "GetItems", {}, timeout * 2);
+    auto items = readCacheItems(reply);
+    if (items.empty()) return false;
+
+    // Children from the parents' side, in index order, where the cache lists no children.
+    std::map<AtspiRef, std::vector<std::pair<int, AtspiRef>>> childrenOf;
+    for (const auto& item : items) {
+        if (!item.listsChildren) childrenOf[item.node.parent].emplace_back(item.indexInParent, item.node.ref);
+    }
+    std::vector<AtspiRef> gaps;
+    for (auto& item : items) {
+        auto& node = item.node;
+        if (!item.listsChildren) {
+            auto& listed = childrenOf[node.ref];
+            std::sort(listed.begin(), listed.end());
+            node.children.clear();
+            for (const auto& [index, child] : listed) node.children.push_back(child);
+        }
+        // Objects that manage their descendants (tables) keep their children out of the cache.
+        if (static_cast<int>(node.children.size()) == node.childCount) node.set(F::children);
+        else if (isShowing(node) && node.childCount != 0) gaps.push_back(node.ref);
+        nodes.emplace(node.ref, std::move(node));
+    }
+    if (!nodes.count(window)) return false;
+    loadLevels(std::move(gaps), nodes, deadline);
+    return true;
+}
+
+void AtspiSnapshotBuilder::loadLevels(std::vector<AtspiRef> frontier, NodeMap& nodes, AtspiDeadline deadline) {
+    AtspiFetcher fetcher(bus_, roleNames_);
+    for (int depth = 0; depth < kMaxDepth && !frontier.empty() && nodes.size() < kMaxNodes; ++depth) {
+        std::vector<AtspiFetcher::Request> requests;
+        for (const auto& ref : frontier) requests.push_back({&nodes.at(ref), fieldBit(F::children)});
+        fetcher.fetch(requests, deadline);
+
+        std::vector<AtspiRef> level;
+        for (const auto& ref : frontier) {
+            for (const auto& child : nodes.at(ref).children) {
+                if (nodes.size() >= kMaxNodes) break;
+                auto [it, added] = nodes.try_emplace(child);
+                if (!added) continue;  // seen already: never walk a loop twice
+                it->second.ref = child;
+                it->second.parent = ref;
+                it->second.set(F::parent);
+                level.push_back(child);
+            }
+        }
+        requests.clear();
+        for (const auto& ref : level) requests.push_back({&nodes.at(ref), kBaseFields});
+        fetcher.fetch(requests, deadline);
+
+        // Subtrees that are not showing are left for live reads, should anyone ask.
+        frontier.clear();
+        for (const auto& ref : level) {
+            const auto& node = nodes.at(ref);
+            if (isShowing(node) && node.childCount > 0) frontier.push_back(ref);
+        }
+    }
+}
+
+void AtspiSnapshotBuilder::keepSubtree(const AtspiRef& window, NodeMap& nodes) {
+    NodeMap kept;
+    std::deque<std::pair<AtspiRef, int>> queue{{window, 0}};
+    while (!queue.empty() && kept.size() < kMaxNodes) {
+        auto [ref, depth] = queue.front();
+        queue.pop_front();
+        auto found = nodes.find(ref);
+        if (found == nodes.end() || kept.count(ref)) continue;
+        if (depth < kMaxDepth) {
+            for (const auto& child : found->second.children) queue.emplace_back(child, depth + 1);
+        }
+        kept.emplace(ref, std::move(found->second));
+    }
+    nodes = std::move(kept);
+}
+
+void AtspiSnapshotBuilder::deriveFromNeighbours(NodeMap& nodes) {
+    bool qt = bus_.isQtApplication(nodes.empty() ? std::string() : nodes.begin()->first.bus);
+    for (auto& [ref, node] : nodes) {
+        node.qtToolkit = qt;
+        node.set(F::toolkit);
+        if (node.has(F::children)) {
+            bool allKnown = true;
+            node.childStates.clear();
+            for (const auto& child : node.children) {
+                auto found = nodes.find(child);
+                if (found == nodes.end() || !found->second.has(F::states)) {
+                    allKnown = false;
+                    break;
+                }
+                node.childStates.push_back(found->second.states);
+            }
+            if (allKnown) node.set(F::childStates);
+            else node.childStates.clear();
+        }
+        if (node.has(F::parent)) {
+            if (node.isTopLevel()) {
+                node.parentRole = atspiRole::application;
+                node.set(F::parentRole);
+            } else if (auto parent = nodes.find(node.parent); parent != nodes.end() && parent->second.has(F::role)) {
+                node.parentRole = parent->second.role;
+                node.set(F::parentRole);
+            }
+        }
+        if (node.has(F::role) && roleNames_.find(ref.bus, node.role, node.localizedRole)) node.set(F::localizedRole);
+    }
+}
+
+void AtspiSnapshotBuilder::fetchShowingDetails(NodeMap& nodes, AtspiDeadline deadline) {
+    std::vector<AtspiFetcher::Request> requests;
+    std::map<std::uint32_t, AtspiNode*> roleNameAskers;
+    for (auto& [ref, node] : nodes) {
+        if (!node.has(F::role)) continue;
+        if (!node.has(F::localizedRole)) roleNameAskers.try_emplace(node.role, &node);
+        if (!isShowing(node)) continue;
+        AtspiFields fields = bits({F::extents, F::identifier});
+        switch (valueSourceOf(node.role, node.states, node.childCount)) {
+            case AtspiValueSource::text:
+                fields |= fieldBit(F::text);
+                break;
+            case AtspiValueSource::number:
+                fields |= fieldBit(F::number);
+                break;
+            default:
+                break;
+        }
+        if (node.role == atspiRole::link || (node.interfaces & atspiInterface::hyperlink)) fields |= fieldBit(F::uri);
+        requests.push_back({&node, fields});
+    }
+    for (auto& [role, node] : roleNameAskers) requests.push_back({node, fieldBit(F::localizedRole)});
+    AtspiFetcher(bus_, roleNames_).fetch(requests, deadline);
+
+    for (auto& [ref, node] : nodes) {
+        if (node.has(F::role) && !node.has(F::localizedRole) && roleNames_.find(ref.bus, node.role, node.localizedRole))
+            node.set(F::localizedRole);
+    }
+}
+
+}  // namespace swisky

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/linux/AtspiFetcher.h"
+#include "platform/linux/AtspiSnapshot.h"
+
+namespace swisky {
+
+// Gathers one window's subtree: roles, names, states and children from the toolkit's object cache
+// in one call where it offers one, level by level with pipelined calls where it does not; then the
+// frames, texts and numbers of the showing elements, pipelined. Bounded in depth, node count and
+// time.
+class AtspiSnapshotBuilder {
+public:
+    static constexpr std::size_t kMaxNodes = 6000;
+    static constexpr int kMaxDepth = 64;
+
+    AtspiSnapshotBuilder(AtspiBus& bus, AtspiRoleNames& roleNames) : bus_(bus), roleNames_(roleNames) {}
+
+    AtspiSnapshotRef build(const AtspiRef& window, AtspiDeadline deadline);
+
+private:
+    using NodeMap = std::unordered_map<AtspiRef, AtspiNode, AtspiRefHash>;
+
+    bool loadFromCache(const AtspiRef& window, NodeMap& nodes, AtspiDeadline deadline);
+    void loadLevels(std::vector<AtspiRef> frontier, NodeMap& nodes, AtspiDeadline deadline);
+    void keepSubtree(const AtspiRef& window, NodeMap& nodes);
+    void deriveFromNeighbours(NodeMap& nodes);
+    void fetchShowingDetails(NodeMap& nodes, AtspiDeadline deadline);
+
+    AtspiBus& bus_;
+    AtspiRoleNames& roleNames_;
+};
+
+}  // namespace swisky
