@@ -129,14 +129,19 @@ bool AtspiSnapshotBuilder::loadFromCache(const AtspiRef& window, NodeMap& nodes,
     std::vector<AtspiRef> gaps;
     for (auto& item : items) {
         auto& node = item.node;
+        bool ordered = true;
         if (!item.listsChildren) {
             auto& listed = childrenOf[node.ref];
             std::sort(listed.begin(), listed.end());
             node.children.clear();
-            for (const auto& [index, child] : listed) node.children.push_back(child);
+            for (const auto& [index, child] : listed) {
+                // Some children do not know their index (GTK's scroll bars): their order is unknown.
+                ordered = ordered && index == static_cast<int>(node.children.size());
+                node.children.push_back(child);
+            }
         }
         // Objects that manage their descendants (tables) keep their children out of the cache.
-        if (static_cast<int>(node.children.size()) == node.childCount) node.set(F::children);
+        if (ordered && static_cast<int>(node.children.size()) == node.childCount) node.set(F::children);
         else if (isShowing(node) && node.childCount != 0) gaps.push_back(node.ref);
         nodes.emplace(node.ref, std::move(node));
     }
