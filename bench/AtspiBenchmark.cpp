@@ -107,10 +107,11 @@ void walkBackend(AtspiAccessibility& ax, const AXUIElementRef& element, int dept
     }
 }
 
-void runBackend(benchmark::State& state, bool snapshots) {
+void runBackend(benchmark::State& state, bool snapshots, bool toolkitCache = true) {
     if (!prepare(state)) return;
     AtspiAccessibility ax;
     ax.setSnapshotsEnabled(snapshots);
+    ax.setToolkitCacheEnabled(toolkitCache);
     pid_t pid = target().bus->pidOf(target().app->bus).value_or(-1);
     int count = 0;
     for (auto _ : state) {
@@ -129,6 +130,8 @@ void runBackend(benchmark::State& state, bool snapshots) {
 
 void BM_AtspiWindow_Snapshot(benchmark::State& state) { runBackend(state, true); }
 void BM_AtspiWindow_Live(benchmark::State& state) { runBackend(state, false); }
+// As for toolkits without an object cache (Qt): the snapshot gathered level by level.
+void BM_AtspiWindow_SnapshotLevelByLevel(benchmark::State& state) { runBackend(state, true, false); }
 
 // ---- one blocking call per fact ----------------------------------------------------------------
 
@@ -216,6 +219,7 @@ void BM_AtspiWindow_PlainCalls(benchmark::State& state) {
 BENCHMARK(BM_AtspiWindow_PlainCalls)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_AtspiWindow_Live)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_AtspiWindow_Snapshot)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_AtspiWindow_SnapshotLevelByLevel)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 }  // namespace swisky

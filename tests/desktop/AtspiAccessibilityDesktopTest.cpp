@@ -65,6 +65,8 @@ protected:
         return nullptr;
     }
 
+    void expectSnapshotMatchesLiveReads();
+
     AtspiAccessibility ax;
 };
 
@@ -182,6 +184,16 @@ TEST_F(AtspiDesktopTest, ControlsHaveTheRolesValuesAndFramesOfTheirWidgets) {
 }
 
 TEST_F(AtspiDesktopTest, SnapshotAnswersEveryReadAsLiveCallsDo) {
+    // Gathered from GTK's object cache, and level by level as for toolkits without one.
+    for (bool toolkitCache : {true, false}) {
+        SCOPED_TRACE(toolkitCache ? "from the toolkit's cache" : "level by level");
+        ax.dropSnapshots();
+        ax.setToolkitCacheEnabled(toolkitCache);
+        expectSnapshotMatchesLiveReads();
+    }
+}
+
+void AtspiDesktopTest::expectSnapshotMatchesLiveReads() {
     AtspiAccessibility live;
     live.setSnapshotsEnabled(false);
     auto elements = descendants(ax, frontWindow(ax));

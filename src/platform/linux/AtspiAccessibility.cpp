@@ -582,7 +582,7 @@ AtspiSnapshotRef AtspiAccessibility::snapshotOf(const AtspiRef& ref) {
 
 AtspiSnapshotRef AtspiAccessibility::gatherWindow(const AtspiRef& window) {
     return snapshots_.snapshotOfWindow(window, [&] {
-        AtspiSnapshotBuilder builder(*bus_, roleNames_);
+        AtspiSnapshotBuilder builder(*bus_, roleNames_, toolkitCacheEnabled_);
         return builder.build(window, std::chrono::steady_clock::now() + kGatheringDeadline);
     });
 }

@@ -54,6 +54,8 @@ public:
     void setTrustChangeHandler(std::function<void()> handler);
     // Off: every read goes to the application call by call (for comparisons).
     void setSnapshotsEnabled(bool enabled) { snapshotsEnabled_ = enabled; }
+    // Off: snapshots are gathered level by level, as for toolkits without an object cache.
+    void setToolkitCacheEnabled(bool enabled) { toolkitCacheEnabled_ = enabled; }
     // Forgets every snapshot, so that the next read gathers afresh.
     void dropSnapshots() { snapshots_.clear(); }
 
@@ -84,6 +86,7 @@ private:
     AtspiSnapshotCache snapshots_;
     std::unique_ptr<AtspiTrustWatcher> trust_;
     std::atomic<bool> snapshotsEnabled_{true};
+    std::atomic<bool> toolkitCacheEnabled_{true};
 
     std::once_flag x11Once_;
     std::unique_ptr<X11Connection> x11_;

@@ -93,7 +93,7 @@ std::vector<CacheItem> readCacheItems(const QDBusMessage& reply) {
 
 AtspiSnapshotRef AtspiSnapshotBuilder::build(const AtspiRef& window, AtspiDeadline deadline) {
     NodeMap nodes;
-    if (!loadFromCache(window, nodes, deadline)) {
+    if (!useToolkitCache_ || !loadFromCache(window, nodes, deadline)) {
         AtspiNode root;
         root.ref = window;
         AtspiFetcher(bus_, roleNames_).fetch({{&root, kBaseFields | fieldBit(F::parent)}}, deadline);

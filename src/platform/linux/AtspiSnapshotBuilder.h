@@ -16,7 +16,8 @@ public:
     static constexpr std::size_t kMaxNodes = 6000;
     static constexpr int kMaxDepth = 64;
 
-    AtspiSnapshotBuilder(AtspiBus& bus, AtspiRoleNames& roleNames) : bus_(bus), roleNames_(roleNames) {}
+    AtspiSnapshotBuilder(AtspiBus& bus, AtspiRoleNames& roleNames, bool useToolkitCache = true)
+        : bus_(bus), roleNames_(roleNames), useToolkitCache_(useToolkitCache) {}
 
     AtspiSnapshotRef build(const AtspiRef& window, AtspiDeadline deadline);
 
@@ -31,6 +32,7 @@ private:
 
     AtspiBus& bus_;
     AtspiRoleNames& roleNames_;
+    bool useToolkitCache_;
 };
 
 }  // namespace swisky

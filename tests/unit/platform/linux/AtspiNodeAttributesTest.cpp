@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "platform/linux/AtspiElement.h"
+#include "platform/linux/AtspiNodeAttributes.h"
+#include "platform/linux/AtspiRoles.h"
+
+namespace swisky {
+namespace {
+
+using F = AtspiField;
+
+// A node with every field read, as a snapshot holds it.
+AtspiNode fullNode(std::uint32_t role, std::uint64_t states = atspiState::bit(atspiState::showing)) {
+    AtspiNode node;
+    node.ref = {":1.5", "/org/a11y/atspi/accessible/7"};
+    node.parent = {":1.5", "/org/a11y/atspi/accessible/3"};
+    node.role = role;
+    node.states = states;
+    node.localizedRole = "role name";
+    for (int field = 0; field < static_cast<int>(F::count); ++field) node.set(static_cast<AtspiField>(field));
+    return node;
+}
+
+struct RoleCase {
+    const char* name;
+    AtspiRoleContext context;
+    const char* axRole;
+};
+
+class AtspiRoleTest : public ::testing::TestWithParam<RoleCase> {};
+
+TEST_P(AtspiRoleTest, MapsToTheAXRole) { EXPECT_EQ(axRoleOf(GetParam().context), GetParam().axRole); }
+
+constexpr auto kSingleLine = std::uint64_t{1} << atspiState::singleLine;
+constexpr auto kMultiLine = std::uint64_t{1} << atspiState::multiLine;
+
+INSTANTIATE_TEST_SUITE_P(
+    Roles, AtspiRoleTest,
+    ::testing::Values(RoleCase{"PushButton", {43}, "AXButton"},
+                      RoleCase{"LinkButton", {43, 0, false, 0, 0, true}, "AXLink"},
+                      RoleCase{"ToggleButton", {62}, "AXCheckBox"},
+                      RoleCase{"SingleLineText", {61, kSingleLine}, "AXTextField"},
+                      RoleCase{"MultiLineText", {61, kMultiLine}, "AXTextArea"},
+                      RoleCase{"PasswordText", {40}, "AXTextField"},
+                      RoleCase{"MenuInMenuBar", {33, 0, false, 34}, "AXMenuBarItem"},
+                      RoleCase{"MenuInMenu", {33, 0, false, 41}, "AXMenuItem"},
+                      RoleCase{"ListItemWithControls", {32, 0, false, 31, 2}, "AXRow"},
+                      RoleCase{"BareListItem", {32, 0, false, 31, 0}, "AXStaticText"},
+                      RoleCase{"TreeTable", {66}, "AXOutline"},
+                      RoleCase{"PageTab", {37}, "AXRadioButton"},
+                      RoleCase{"Filler", {20}, "AXGroup"},
+                      RoleCase{"TopLevelOfAnyRole", {19, 0, true, 75}, "AXWindow"},
+                      RoleCase{"UnknownNumber", {4000}, "AXUnknown"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AtspiNodeAttributesTest, ValueComesFromTheInterfaceOfTheRole) {
+    auto entry = fullNode(atspiRole::text, kSingleLine);
+    entry.text = "typed";
+    entry.name = "";
+    auto slider = fullNode(atspiRole::slider);
+    slider.number = 40;
+    auto check = fullNode(atspiRole::checkBox, atspiState::bit(atspiState::checked));
+    auto toggle = fullNode(atspiRole::toggleButton, atspiState::bit(atspiState::pressed));
+    auto label = fullNode(atspiRole::label);
+    label.name = "Name:";
+
+    Value value;
+    ASSERT_EQ(nodeAttribute(entry, "AXValue", value), kAXErrorSuccess);
+    EXPECT_EQ(value, Value("typed"));
+    ASSERT_EQ(nodeAttribute(slider, "AXValue", value), kAXErrorSuccess);
+    EXPECT_EQ(value.asInteger(), 40);
+    ASSERT_EQ(nodeAttribute(check, "AXValue", value), kAXErrorSuccess);
+    EXPECT_EQ(value.asInteger(), 1);
+    ASSERT_EQ(nodeAttribute(toggle, "AXValue", value), kAXErrorSuccess);
+    EXPECT_EQ(value.asInteger(), 1);
+    // A static text carries its text as its value and has no title.
+    ASSERT_EQ(nodeAttribute(label, "AXValue", value), kAXErrorSuccess);
+    EXPECT_EQ(value, Value("Name:"));
+    EXPECT_EQ(nodeAttribute(label, "AXTitle", value), kAXErrorAttributeUnsupported);
+    EXPECT_EQ(nodeAttribute(fullNode(atspiRole::pushButton), "AXValue", value), kAXErrorAttributeUnsupported);
+}
+
+TEST(AtspiNodeAttributesTest, QtDescriptionIsThePlaceholderOfEntriesAndTheHelpElsewhere) {
+    auto gtkEntry = fullNode(atspiRole::text, kSingleLine);
+    gtkEntry.description = "tooltip";
+    auto qtEntry = gtkEntry;
+    qtEntry.qtToolkit = true;
+    qtEntry.description = "Search";
+    auto qtButton = fullNode(atspiRole::pushButton);
+    qtButton.qtToolkit = true;
+    qtButton.description = "Saves the file";
+
+    Value value;
+    ASSERT_EQ(nodeAttribute(gtkEntry, "AXHelp", value), kAXErrorSuccess);
+    EXPECT_EQ(value, Value("tooltip"));
+    EXPECT_EQ(nodeAttribute(gtkEntry, "AXPlaceholderValue", value), kAXErrorAttributeUnsupported);
+    ASSERT_EQ(nodeAttribute(qtEntry, "AXPlaceholderValue", value), kAXErrorSuccess);
+    EXPECT_EQ(value, Value("Search"));
+    EXPECT_EQ(nodeAttribute(qtEntry, "AXHelp", value), kAXErrorNoValue);
+    ASSERT_EQ(nodeAttribute(qtButton, "AXHelp", value), kAXErrorSuccess);
+    EXPECT_EQ(value, Value("Saves the file"));
+}
+
+TEST(AtspiNodeAttributesTest, FramesOfUnmappedObjectsCannotBeRead) {
+    auto mapped = fullNode(atspiRole::pushButton);
+    mapped.extents = CGRectMake(10, 20, 30, 40);
+    auto unmapped = fullNode(atspiRole::pushButton);
+    unmapped.extents = CGRectMake(INT_MIN, INT_MIN, 0, 0);
+
+    Value value;
+    ASSERT_EQ(nodeAttribute(mapped, "AXPosition", value), kAXErrorSuccess);
+    EXPECT_EQ(value.asPoint(), (CGPoint{10, 20}));
+    ASSERT_EQ(nodeAttribute(mapped, "AXSize", value), kAXErrorSuccess);
+    EXPECT_EQ(value.asSize(), (CGSize{30, 40}));
+    EXPECT_EQ(nodeAttribute(unmapped, "AXPosition", value), kAXErrorCannotComplete);
+    EXPECT_EQ(nodeAttribute(unmapped, "AXSize", value), kAXErrorCannotComplete);
+}
+
+TEST(AtspiNodeAttributesTest, VisibleChildrenAndRowsAreTheShowingChildren) {
+    auto table = fullNode(atspiRole::table);
+    table.children = {{":1.5", "/a"}, {":1.5", "/b"}, {":1.5", "/c"}};
+    table.childStates = {atspiState::bit(atspiState::showing), atspiState::bit(atspiState::visible),
+                         atspiState::bit(atspiState::showing)};
+    auto group = table;
+    group.role = 20;
+
+    Value value;
+    ASSERT_EQ(nodeAttribute(table, "AXVisibleRows", value), kAXErrorSuccess);
+    ASSERT_EQ(value.asList()->size(), 2u);
+    EXPECT_TRUE(AXUIElementEqual(value.asList()->at(1).asElement(), AtspiElement::make({":1.5", "/c"})));
+    ASSERT_EQ(nodeAttribute(table, "AXRows", value), kAXErrorSuccess);
+    EXPECT_EQ(value.asList()->size(), 3u);
+    ASSERT_EQ(nodeAttribute(group, "AXVisibleChildren", value), kAXErrorSuccess);
+    EXPECT_EQ(value.asList()->size(), 2u);
+    EXPECT_EQ(nodeAttribute(group, "AXVisibleRows", value), kAXErrorAttributeUnsupported);
+}
+
+TEST(AtspiNodeAttributesTest, MissingFieldsGrowOnceTheRoleIsKnown) {
+    AtspiNode node;
+    node.ref = {":1.5", "/x"};
+    EXPECT_FALSE(missingFields(node, "AXValue") & fieldBit(F::text));
+    node.role = atspiRole::text;
+    node.set(F::role);
+    node.set(F::childCount);
+    EXPECT_TRUE(missingFields(node, "AXValue") & fieldBit(F::text));
+    EXPECT_EQ(missingFields(node, "AXSubrole"), 0u);
+
+    // A field that failed is settled: its error is the answer.
+    node.fail(F::text, kAXErrorInvalidUIElement);
+    node.set(F::states);
+    EXPECT_EQ(missingFields(node, "AXValue"), 0u);
+    Value value;
+    EXPECT_EQ(nodeAttribute(node, "AXValue", value), kAXErrorInvalidUIElement);
+}
+
+TEST(AtspiNodeAttributesTest, ParentOfAWindowIsItsApplicationAndTheApplicationHasNone) {
+    auto window = fullNode(atspiRole::frame);
+    window.parent = {":1.5", AtspiRef::kRootPath};
+    auto application = fullNode(atspiRole::application);
+    application.ref = {":1.5", AtspiRef::kRootPath};
+    application.parent = {"org.a11y.atspi.Registry", AtspiRef::kRootPath};
+
+    Value value;
+    ASSERT_EQ(nodeAttribute(window, "AXRole", value), kAXErrorSuccess);
+    EXPECT_EQ(value, Value("AXWindow"));
+    ASSERT_EQ(nodeAttribute(window, "AXParent", value), kAXErrorSuccess);
+    EXPECT_TRUE(AXUIElementEqual(value.asElement(), AtspiElement::make(application.ref)));
+    EXPECT_EQ(nodeAttribute(application, "AXParent", value), kAXErrorNoValue);
+}
+
+TEST(AtspiElementTest, EqualityGoesByBusAndPath) {
+    auto a = AtspiElement::make({":1.5", "/a"});
+    EXPECT_TRUE(AXUIElementEqual(a, AtspiElement::make({":1.5", "/a"})));
+    EXPECT_EQ(a->hash(), AtspiElement::make({":1.5", "/a"})->hash());
+    EXPECT_FALSE(AXUIElementEqual(a, AtspiElement::make({":1.6", "/a"})));
+    EXPECT_FALSE(AXUIElementEqual(a, AtspiElement::make({":1.5", "/b"})));
+    EXPECT_TRUE(AXUIElementEqual(AtspiElement::unregisteredApplication(42), AtspiElement::unregisteredApplication(42)));
+    EXPECT_FALSE(AXUIElementEqual(AtspiElement::unregisteredApplication(42), AtspiElement::systemWide()));
+}
+
+}  // namespace
+}  // namespace swisky
