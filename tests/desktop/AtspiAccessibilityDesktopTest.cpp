@@ -4,6 +4,7 @@
 #include <csignal>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QDBusConnection>
@@ -210,6 +211,35 @@ void AtspiDesktopTest::expectSnapshotMatchesLiveReads() {
                 << describeKind(fromSnapshot[i]) << " vs " << describeKind(fromLive[i]);
         }
     }
+}
+
+// The gathering runs its sources on several threads at once: they share one snapshot, gathered once.
+TEST_F(AtspiDesktopTest, ConcurrentReadersGetTheSameAnswers) {
+    auto elements = descendants(ax, frontWindow(ax));
+    std::vector<ValueList> expected;
+    for (const auto& element : elements) {
+        ValueList values;
+        ASSERT_EQ(ax.copyMultipleAttributeValues(element, kRecordAttributes, values), kAXErrorSuccess);
+        expected.push_back(values);
+    }
+    ax.dropSnapshots();
+    auto window = frontWindow(ax);
+    ax.dropSnapshots();
+    std::vector<std::vector<ValueList>> results(4);
+    std::vector<std::thread> readers;
+    for (auto& result : results) {
+        readers.emplace_back([&] {
+            Value children;
+            ax.copyAttributeValue(window, "AXChildren", children);  // all start by gathering the window
+            for (const auto& element : elements) {
+                ValueList values;
+                ax.copyMultipleAttributeValues(element, kRecordAttributes, values);
+                result.push_back(values);
+            }
+        });
+    }
+    for (auto& reader : readers) reader.join();
+    for (const auto& result : results) EXPECT_EQ(result, expected);
 }
 
 TEST_F(AtspiDesktopTest, PressLandsOnTheRadioButton) {

@@ -152,11 +152,12 @@ bool AtspiSnapshotBuilder::loadFromCache(const AtspiRef& window, NodeMap& nodes,
 
 void AtspiSnapshotBuilder::loadLevels(std::vector<AtspiRef> frontier, NodeMap& nodes, AtspiDeadline deadline) {
     AtspiFetcher fetcher(bus_, roleNames_);
-    for (int depth = 0; depth < kMaxDepth && !frontier.empty() && nodes.size() < kMaxNodes; ++depth) {
-        std::vector<AtspiFetcher::Request> requests;
-        for (const auto& ref : frontier) requests.push_back({&nodes.at(ref), fieldBit(F::children)});
-        fetcher.fetch(requests, deadline);
+    std::vector<AtspiFetcher::Request> requests;
+    for (const auto& ref : frontier) requests.push_back({&nodes.at(ref), fieldBit(F::children)});
+    fetcher.fetch(requests, deadline);
 
+    // One round trip per level: each new node's facts and its children list are asked together.
+    for (int depth = 0; depth < kMaxDepth && !frontier.empty() && nodes.size() < kMaxNodes; ++depth) {
         std::vector<AtspiRef> level;
         for (const auto& ref : frontier) {
             for (const auto& child : nodes.at(ref).children) {
@@ -169,15 +170,20 @@ void AtspiSnapshotBuilder::loadLevels(std::vector<AtspiRef> frontier, NodeMap& n
                 level.push_back(child);
             }
         }
+        // Children of elements that are not showing are left for live reads, should anyone ask;
+        // their own facts are read, as their parents list them.
         requests.clear();
-        for (const auto& ref : level) requests.push_back({&nodes.at(ref), kBaseFields});
+        for (const auto& ref : level) {
+            auto& node = nodes.at(ref);
+            bool parentShowing = isShowing(nodes.at(node.parent));
+            requests.push_back({&node, kBaseFields | (parentShowing ? fieldBit(F::children) : 0)});
+        }
         fetcher.fetch(requests, deadline);
 
-        // Subtrees that are not showing are left for live reads, should anyone ask.
         frontier.clear();
         for (const auto& ref : level) {
             const auto& node = nodes.at(ref);
-            if (isShowing(node) && node.childCount > 0) frontier.push_back(ref);
+            if (isShowing(node) && node.has(F::children) && !node.children.empty()) frontier.push_back(ref);
         }
     }
 }
