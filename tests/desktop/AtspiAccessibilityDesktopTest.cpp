@@ -257,6 +257,25 @@ TEST_F(AtspiDesktopTest, PressLandsOnTheRadioButton) {
     EXPECT_EQ(ax.performAction(findControl("AXRadioButton", "Small"), "AXShowMenu"), kAXErrorActionUnsupported);
 }
 
+TEST_F(AtspiDesktopTest, CaretBoundsLieInsideTheEntry) {
+    auto entry = findControl("AXTextField", std::nullopt);
+    ASSERT_TRUE(entry);
+    Value range, bounds;
+    ASSERT_EQ(ax.copyAttributeValue(entry, "AXSelectedTextRange", range), kAXErrorSuccess);
+    ASSERT_TRUE(range.isRange());
+    ASSERT_EQ(ax.copyParameterizedAttributeValue(entry, "AXBoundsForRange", range, bounds), kAXErrorSuccess);
+    auto caret = bounds.asRect();
+    auto frame = app().frameOf("Name");
+    ASSERT_TRUE(caret && frame);
+    EXPECT_GT(caret->size.height, 0);
+    EXPECT_TRUE(CGRectContainsPoint(*frame, {caret->origin.x, caret->midY()}));
+    Value word;
+    ASSERT_EQ(ax.copyParameterizedAttributeValue(entry, "AXBoundsForRange", CFRange{0, 5}, word), kAXErrorSuccess);
+    EXPECT_GT(word.asRect()->size.width, 0);
+    EXPECT_EQ(ax.copyParameterizedAttributeValue(entry, "AXStringForRange", range, word),
+              kAXErrorParameterizedAttributeUnsupported);
+}
+
 TEST_F(AtspiDesktopTest, ElementAtAPositionIsTheControlThere) {
     auto frame = app().frameOf("Open");
     ASSERT_TRUE(frame);

@@ -322,9 +322,8 @@ AXError AtspiAccessibility::copyParameterizedAttributeValue(const AXUIElementRef
     // A caret: a zero-wide rectangle at the character it stands before (or after the last one).
     auto characterBox = [&](int offset) -> std::optional<CGRect> {
         auto reply = bus_->call(ref, kText, "GetCharacterExtents", {offset, 0U});
-        auto arguments = reply.arguments();
-        if (AtspiBus::errorOf(reply) != kAXErrorSuccess || arguments.size() < 4) return std::nullopt;
-        return CGRectMake(arguments[0].toInt(), arguments[1].toInt(), arguments[2].toInt(), arguments[3].toInt());
+        if (AtspiBus::errorOf(reply) != kAXErrorSuccess) return std::nullopt;
+        return atspiReply::extents(reply);
     };
     auto box = characterBox(start);
     if (box && box->size.height > 0) {

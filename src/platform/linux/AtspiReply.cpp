@@ -102,6 +102,10 @@ std::uint64_t states(const QDBusMessage& reply) {
 }
 
 std::optional<CGRect> extents(const QDBusMessage& reply) {
+    // Text ranges answer four separate numbers; components one structure.
+    if (auto arguments = reply.arguments(); isReply(reply) && arguments.size() >= 4 &&
+                                             arguments[0].metaType() == QMetaType::fromType<int>())
+        return CGRectMake(arguments[0].toInt(), arguments[1].toInt(), arguments[2].toInt(), arguments[3].toInt());
     auto value = firstArgument(reply);
     if (!isArgument(value)) return std::nullopt;
     const auto argument = value.value<QDBusArgument>();

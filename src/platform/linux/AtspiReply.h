@@ -33,7 +33,7 @@ std::vector<AtspiRef> refList(const QDBusMessage& reply);
 std::uint64_t states(const QDBusArgument& argument);
 std::uint64_t states(const QDBusMessage& reply);
 
-// The extents, "(iiii)".
+// The extents, "(iiii)" or four numbers "iiii".
 std::optional<CGRect> extents(const QDBusMessage& reply);
 
 std::optional<double> number(const QDBusMessage& reply);
