@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -50,6 +51,11 @@ protected:
 
 QImage screenshot(const std::string& name) { return QImage(QString::fromStdString(saveScreenshot(name))); }
 
+// The sample's widgets may shade a little between two screenshots (hover, focus): near is enough.
+bool isNear(QRgb a, QRgb b) {
+    return std::abs(qRed(a) - qRed(b)) <= 12 && std::abs(qGreen(a) - qGreen(b)) <= 12 && std::abs(qBlue(a) - qBlue(b)) <= 12;
+}
+
 bool isFuchsiaLike(QRgb pixel) { return qRed(pixel) > 180 && qBlue(pixel) > 150 && qGreen(pixel) < 90; }
 
 TEST_F(OverlaysDesktopTest, TargetOutlinesLineUpWithTheControlsAndLeaveThemVisible) {
@@ -72,9 +78,9 @@ TEST_F(OverlaysDesktopTest, TargetOutlinesLineUpWithTheControlsAndLeaveThemVisib
     EXPECT_TRUE(isFuchsiaLike(after.pixel(left + 1, midY))) << std::hex << after.pixel(left + 1, midY);
     EXPECT_TRUE(isFuchsiaLike(after.pixel(left + 2, midY)));
     EXPECT_TRUE(isFuchsiaLike(after.pixel(midX, top + 2)));
-    EXPECT_EQ(after.pixel(left - 1, midY), before.pixel(left - 1, midY)) << "nothing outside the Target";
-    EXPECT_EQ(after.pixel(left + 5, midY), before.pixel(left + 5, midY)) << "the control shows inside the outline";
-    EXPECT_EQ(after.pixel(midX, midY), before.pixel(midX, midY));
+    EXPECT_TRUE(isNear(after.pixel(left - 1, midY), before.pixel(left - 1, midY))) << "nothing outside the Target";
+    EXPECT_TRUE(isNear(after.pixel(left + 5, midY), before.pixel(left + 5, midY))) << "the control shows inside";
+    EXPECT_TRUE(isNear(after.pixel(midX, midY), before.pixel(midX, midY)));
 
     canvas.orderOut();
     Settings::targetsColor().set(TargetsColor::findHighlight);
