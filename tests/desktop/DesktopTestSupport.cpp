@@ -54,7 +54,8 @@ std::optional<std::string> runTool(const std::string& program, const std::vector
 
 std::string saveScreenshot(const std::string& name) {
     QDir().mkpath(SWISKY_ARTIFACTS_DIR);
-    std::string path = std::string(SWISKY_ARTIFACTS_DIR) + "/" + name + ".png";
+    const bool composited = qEnvironmentVariable("SWISKY_COMPOSITOR") == "1";
+    std::string path = std::string(SWISKY_ARTIFACTS_DIR) + "/" + name + (composited ? "-composited" : "") + ".png";
     runTool("import", {"-window", "root", path}, 15);
     return path;
 }
