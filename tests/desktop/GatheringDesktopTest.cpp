@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <chrono>
+#include <future>
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "DesktopTestSupport.h"
+#include "engine/SearchEngine.h"
+#include "platform/UserDefaults.h"
+#include "platform/WindowList.h"
+#include "platform/Workspace.h"
+
+namespace swisky::desktop {
+namespace {
+
+using Role = AccessibilityElementRole;
+
+const AccessibilityElement* findTitled(const AccessibilityElementSet& elements, Role role, const std::string& title) {
+    for (const auto& element : elements)
+        if (element.role() == role && (element.title() == title || element.value() == title)) return &element;
+    return nullptr;
+}
+
+// Off the main thread, as an opening gathers, while Qt keeps running here.
+std::optional<AccessibilityElementSet> gatherOffMainThread(const std::function<AccessibilityElementSet()>& gather,
+                                                           double seconds) {
+    auto future = std::async(std::launch::async, gather);
+    if (!waitUntil([&] { return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, seconds))
+        return std::nullopt;
+    return future.get();
+}
+
+class GatheringDesktopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UserDefaults::install(std::make_shared<MemoryUserDefaults>());
+        ASSERT_TRUE(SampleApp::shared().activate());
+    }
+};
+
+TEST_F(GatheringDesktopTest, FrontWindowSourceGivesTheSamplesControlsWhereTheyAre) {
+    auto& app = SampleApp::shared();
+    auto elements = gatherOffMainThread([&] { return AXEngine2{}.frontmostWindowElements(app.pid()); }, 10);
+    ASSERT_TRUE(elements);
+    struct Expected {
+        Role role;
+        const char* title;
+        const char* label;  // the sample's name for the control's frame
+    };
+    const Expected expected[] = {
+        {Role::button, "Save", "Save"},
+        {Role::button, "Open", "Open"},
+        {Role::checkBox, "Remember Me", "Remember Me"},
+        {Role::radioButton, "Medium", "Medium"},
+        {Role::link, "Swisky Website", "Swisky Website"},
+        {Role::textField, "Hello Swisky", "Name"},
+    };
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.title);
+        const auto* element = findTitled(*elements, e.role, e.title);
+        ASSERT_NE(element, nullptr);
+        auto frame = app.frameOf(e.label);
+        ASSERT_TRUE(frame);
+        EXPECT_NEAR(element->position().x, frame->minX(), 2);
+        EXPECT_NEAR(element->position().y, frame->minY(), 2);
+        EXPECT_NEAR(element->size().width, frame->width(), 2);
+        EXPECT_NEAR(element->size().height, frame->height(), 2);
+    }
+    // The notes are one text area; no layout container is ever a target.
+    EXPECT_TRUE(std::any_of(elements->begin(), elements->end(),
+                            [](const auto& e) { return e.role() == Role::textArea; }));
+    for (const auto& element : *elements) EXPECT_NE(element.role(), Role::window);
+}
+
+TEST_F(GatheringDesktopTest, MenuBarSourceGivesTheMenusOfTheFrontApplication) {
+    auto menus = gatherOffMainThread([] { return AXEngine2{}.appMenuElements(); }, 10);
+    ASSERT_TRUE(menus);
+    std::vector<std::string> titles;
+    for (const auto& menu : *menus) titles.push_back(menu.title().value_or("?"));
+    EXPECT_EQ(titles, (std::vector<std::string>{"File", "Edit"}));
+}
+
+// A stopped application must not hold an opening: its window gives nothing within the deadline,
+// while the menus of the application in front still come back. A top panel stands for the menu-bar
+// layer, without which menus are not gathered.
+TEST_F(GatheringDesktopTest, AStoppedApplicationDoesNotStallTheGathering) {
+    auto& stopped = SampleApp::shared();
+    QTemporaryDir directory;
+    QProcess panel;
+    panel.start("/usr/bin/python3", {QString(SWISKY_DESKTOP_DIR) + "/top_panel.py"});
+    ASSERT_TRUE(panel.waitForStarted(5000));
+    QProcess front;
+    front.start("/usr/bin/python3", {QString(SWISKY_DESKTOP_DIR) + "/sample_app.py", directory.path() + "/log"});
+    ASSERT_TRUE(front.waitForStarted(5000));
+    const pid_t frontPid = static_cast<pid_t>(front.processId());
+    ASSERT_TRUE(waitUntil([&] {
+        auto frontmost = NSWorkspace::frontmostApplication();
+        return frontmost && frontmost->processIdentifier == frontPid;
+    }, 20));
+    ASSERT_TRUE(waitUntil([] {
+        auto windows = CGWindowListCopyWindowInfo(kCGWindowListOptionOnScreenOnly, 0);
+        return windows && SearchEngine::anyWindowMatches(*windows, "kCGWindowLayer = 25");
+    }, 10)) << "the top panel is on the status layer";
+    waitUntil([] { return false; }, 1.0);  // registered on the accessibility bus
+
+    ::kill(stopped.pid(), SIGSTOP);
+    auto started = std::chrono::steady_clock::now();
+    auto elements = gatherOffMainThread([&] { return SearchEngine{}.gatherAllElements(stopped.pid()); }, 10);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    ::kill(stopped.pid(), SIGCONT);
+    for (QProcess* process : {&front, &panel}) {
+        process->terminate();
+        process->waitForFinished(3000);
+    }
+
+    ASSERT_TRUE(elements) << "the gathering never came back";
+    EXPECT_LT(seconds, 3.0);
+    EXPECT_NE(findTitled(*elements, Role::menuBarItem, "File"), nullptr) << "the front application's menus";
+    EXPECT_EQ(findTitled(*elements, Role::button, "Save"), nullptr) << "nothing of the stopped window";
+    EXPECT_TRUE(stopped.activate());
+}
+
+}  // namespace
+}  // namespace swisky::desktop
