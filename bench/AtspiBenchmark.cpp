@@ -133,6 +133,28 @@ void BM_AtspiWindow_Live(benchmark::State& state) { runBackend(state, false); }
 // As for toolkits without an object cache (Qt): the snapshot gathered level by level.
 void BM_AtspiWindow_SnapshotLevelByLevel(benchmark::State& state) { runBackend(state, true, false); }
 
+// What the display engine reads on the main thread at each opening: the front window and its
+// frame, full-screen state and window number, from a cold start.
+void BM_AtspiFrontWindow_DisplayReads(benchmark::State& state) {
+    if (!prepare(state)) return;
+    AtspiAccessibility ax;
+    pid_t pid = target().bus->pidOf(target().app->bus).value_or(-1);
+    for (auto _ : state) {
+        ax.dropSnapshots();
+        Value window, position, size, fullScreen;
+        if (ax.copyAttributeValue(ax.applicationElement(pid), "AXFocusedWindow", window) != kAXErrorSuccess) {
+            state.SkipWithError("no front window");
+            return;
+        }
+        ax.copyAttributeValue(window.asElement(), "AXPosition", position);
+        ax.copyAttributeValue(window.asElement(), "AXSize", size);
+        ax.copyAttributeValue(window.asElement(), "AXFullScreen", fullScreen);
+        CGWindowID number = 0;
+        ax.windowOf(window.asElement(), number);
+        benchmark::DoNotOptimize(number);
+    }
+}
+
 // ---- one blocking call per fact ----------------------------------------------------------------
 
 struct PlainWalker {
@@ -216,6 +238,7 @@ void BM_AtspiWindow_PlainCalls(benchmark::State& state) {
     state.counters["elements"] = count;
 }
 
+BENCHMARK(BM_AtspiFrontWindow_DisplayReads)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_AtspiWindow_PlainCalls)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_AtspiWindow_Live)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_AtspiWindow_Snapshot)->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -1,5 +1,6 @@
 #include "platform/linux/AtspiAccessibility.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <limits>
@@ -38,6 +39,13 @@ bool isShowing(std::uint64_t states) { return atspiState::has(states, atspiState
 void postAccessibilityNotification() {
     RunLoop::main().runSoon(
         [] { Platform::current().workspace().postDistributedNotification(kAccessibilityNotification); });
+}
+
+// Whether reading these attributes reads an element's children.
+bool readsSubtree(const std::vector<std::string>& attributes) {
+    constexpr AtspiFields kSubtree = fieldBit(AtspiField::children) | fieldBit(AtspiField::childStates);
+    return std::any_of(attributes.begin(), attributes.end(),
+                       [](const std::string& attribute) { return missingFields(AtspiNode{}, attribute) & kSubtree; });
 }
 
 double frameDistance(const CGRect& a, const CGRect& b) {
@@ -139,7 +147,7 @@ AXError AtspiAccessibility::objectAttributes(const AtspiRef& ref, const std::vec
     AtspiNode node;
     node.ref = ref;
     bool fromSnapshot = false;
-    auto snapshot = snapshotOf(ref);
+    auto snapshot = snapshotOf(ref, attributes);
     if (snapshot) {
         if (const auto* cached = snapshot->find(ref)) {
             node = *cached;
@@ -227,9 +235,9 @@ AXError AtspiAccessibility::systemWideAttribute(std::string_view attribute, Valu
 
 AXError AtspiAccessibility::applicationAttribute(const AtspiRef& app, std::string_view attribute, Value& value) {
     if (attribute == "AXFocusedWindow" || attribute == "AXMainWindow") {
+        // Only the reference: the window's subtree is gathered once someone reads its children.
         auto window = frontWindowOf(app);
         if (!window) return kAXErrorNoValue;
-        if (snapshotsEnabled_) gatherWindow(*window);
         value = AtspiElement::make(*window);
         return kAXErrorSuccess;
     }
@@ -572,10 +580,12 @@ std::optional<AtspiRef> AtspiAccessibility::topLevelAncestorOf(const AtspiRef& r
 
 // ---- snapshots -----------------------------------------------------------------------------
 
-AtspiSnapshotRef AtspiAccessibility::snapshotOf(const AtspiRef& ref) {
+// A window's own facts (frame, role, title) are a few calls and are read live; its subtree is
+// gathered in bulk when its children are read, which is where a walk starts.
+AtspiSnapshotRef AtspiAccessibility::snapshotOf(const AtspiRef& ref, const std::vector<std::string>& attributes) {
     if (!snapshotsEnabled_) return nullptr;
     if (auto snapshot = snapshots_.find(ref)) return snapshot;
-    if (snapshots_.isKnownWindow(ref)) return gatherWindow(ref);
+    if (snapshots_.isKnownWindow(ref) && readsSubtree(attributes)) return gatherWindow(ref);
     return nullptr;
 }
 

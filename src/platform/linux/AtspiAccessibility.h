@@ -18,8 +18,9 @@ class AtspiElement;
 class AtspiTrustWatcher;
 class X11Connection;
 
-// The accessibility operations on the real desktop: AT-SPI 2 over D-Bus. Reading a window gathers
-// its whole subtree at once and answers the reads that follow from that snapshot for a moment;
+// The accessibility operations on the real desktop: AT-SPI 2 over D-Bus. Reading a window's children
+// gathers its whole subtree at once and answers the reads that follow from that snapshot for a
+// moment, while the window's own facts stay a few live calls;
 // writes and actions always go to the application. Safe to call from several threads at once.
 class AtspiAccessibility : public AccessibilityBackend {
 public:
@@ -74,7 +75,7 @@ private:
     std::optional<AtspiRef> frontWindowOf(const AtspiRef& app);
     std::optional<AtspiRef> topLevelAncestorOf(const AtspiRef& ref);
     std::optional<CGRect> extentsOf(const AtspiRef& ref);
-    AtspiSnapshotRef snapshotOf(const AtspiRef& ref);
+    AtspiSnapshotRef snapshotOf(const AtspiRef& ref, const std::vector<std::string>& attributes);
     AtspiSnapshotRef gatherWindow(const AtspiRef& window);
     AtspiRef descendToPoint(AtspiRef from, float x, float y);
     std::optional<std::uint64_t> xWindowOf(const AtspiRef& window, bool* fullScreen);
