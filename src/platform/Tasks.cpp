@@ -1,6 +1,9 @@
 #include "platform/Tasks.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <optional>
 #include <thread>
 
 namespace swisky {
@@ -23,11 +26,6 @@ void TaskHandle::finish() {
     finished_.notify_all();
 }
 
-struct ThreadPool::Job {
-    Task handle;
-    std::function<void(const TaskHandle&)> work;
-};
-
 ThreadPool::ThreadPool(unsigned threads) {
     for (unsigned i = 0; i < std::max(1u, threads); ++i) workers_.emplace_back([this] { workerLoop(); });
 }
@@ -45,7 +43,7 @@ Task ThreadPool::run(TaskPriority priority, std::function<void(const TaskHandle&
     auto handle = std::make_shared<TaskHandle>();
     {
         std::lock_guard lock(mutex_);
-        jobs_[static_cast<int>(priority)].push_back(std::make_unique<Job>(Job{handle, std::move(work)}));
+        jobs_[static_cast<int>(priority)].push_back(Job{handle, std::move(work)});
     }
     available_.notify_one();
     return handle;
@@ -53,7 +51,7 @@ Task ThreadPool::run(TaskPriority priority, std::function<void(const TaskHandle&
 
 void ThreadPool::workerLoop() {
     while (true) {
-        std::unique_ptr<Job> job;
+        std::optional<Job> job;
         {
             std::unique_lock lock(mutex_);
             available_.wait(lock, [&] {
@@ -62,14 +60,24 @@ void ThreadPool::workerLoop() {
             for (auto& queue : jobs_) {
                 if (!queue.empty()) {
                     job = std::move(queue.front());
-                    queue.erase(queue.begin());
+                    queue.pop_front();
                     break;
                 }
             }
             if (!job) return;  // stopping with nothing left
         }
-        job->work(*job->handle);
+        runReportingFailure(*job);
         job->handle->finish();
+    }
+}
+
+void ThreadPool::runReportingFailure(const Job& job) {
+    try {
+        job.work(*job.handle);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "swisky: a background task failed: %s\n", error.what());
+    } catch (...) {
+        std::fputs("swisky: a background task failed\n", stderr);
     }
 }
 
@@ -85,19 +93,27 @@ Task runTask(TaskPriority priority, std::function<void(const TaskHandle&)> work)
 void runConcurrently(std::vector<std::function<void()>> jobs) {
     if (jobs.empty()) return;
     // Jobs are claimed by whoever comes first, the caller or a pool worker. The caller waits only for
-    // jobs a worker has claimed (and so is running), never for queued helpers.
+    // jobs a worker has claimed (and so is running), never for queued helpers. A job that throws still
+    // counts as finished, so the caller never waits for it forever nor leaves while others run.
     struct Shared {
         std::vector<std::function<void()>> jobs;
         std::vector<std::atomic<bool>> claimed;
         std::mutex mutex;
         std::condition_variable finished;
         std::size_t finishedCount = 0;
+        std::exception_ptr failure;
         explicit Shared(std::vector<std::function<void()>> j) : jobs(std::move(j)), claimed(jobs.size()) {}
         void runIfUnclaimed(std::size_t i) {
             if (claimed[i].exchange(true)) return;
-            jobs[i]();
+            std::exception_ptr error;
+            try {
+                jobs[i]();
+            } catch (...) {
+                error = std::current_exception();
+            }
             {
                 std::lock_guard lock(mutex);
+                if (error && !failure) failure = error;
                 ++finishedCount;
             }
             finished.notify_all();
@@ -109,6 +125,7 @@ void runConcurrently(std::vector<std::function<void()>> jobs) {
     for (std::size_t i = 0; i < shared->jobs.size(); ++i) shared->runIfUnclaimed(i);
     std::unique_lock lock(shared->mutex);
     shared->finished.wait(lock, [&] { return shared->finishedCount == shared->jobs.size(); });
+    if (shared->failure) std::rethrow_exception(shared->failure);
 }
 
 }  // namespace swisky

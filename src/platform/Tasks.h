@@ -2,9 +2,11 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace swisky {
@@ -30,7 +32,8 @@ private:
 };
 using Task = std::shared_ptr<TaskHandle>;
 
-// A fixed pool of worker threads, high-priority work first.
+// A fixed pool of worker threads, high-priority work first. Work that throws is reported on stderr
+// and counts as finished; it never takes a worker down.
 class ThreadPool {
 public:
     explicit ThreadPool(unsigned threads);
@@ -43,11 +46,15 @@ public:
     static ThreadPool& shared();
 
 private:
-    struct Job;
+    struct Job {
+        Task handle;
+        std::function<void(const TaskHandle&)> work;
+    };
     void workerLoop();
+    static void runReportingFailure(const Job& job);
     std::mutex mutex_;
     std::condition_variable available_;
-    std::vector<std::unique_ptr<Job>> jobs_[3];
+    std::deque<Job> jobs_[3];
     std::vector<std::thread> workers_;
     bool stopping_ = false;
 };
@@ -56,7 +63,8 @@ private:
 Task runTask(TaskPriority priority, std::function<void(const TaskHandle&)> work);
 
 // Runs every job concurrently and returns when all have run. The calling thread takes part, so
-// nesting inside a pool task can never deadlock on a full pool.
+// nesting inside a pool task can never deadlock on a full pool. When jobs throw, the first exception
+// is rethrown once every job has ended.
 void runConcurrently(std::vector<std::function<void()>> jobs);
 
 }  // namespace swisky

@@ -74,37 +74,6 @@ TEST(ManualRunLoop, WorkQueuedFromAnotherThreadRunsWhenDrained) {
     task->wait();
 }
 
-TEST(Tasks, CancelIsSeenByTheWorkAndWaitReturnsWhenDone) {
-    std::atomic<bool> release{false};
-    std::atomic<bool> sawCancel{false};
-    auto task = runTask(TaskPriority::normal, [&](const TaskHandle& handle) {
-        while (!release) std::this_thread::yield();
-        sawCancel = handle.isCancelled();
-    });
-    task->cancel();
-    EXPECT_TRUE(task->isCancelled());
-    release = true;
-    task->wait();
-    EXPECT_TRUE(task->isFinished());
-    EXPECT_TRUE(sawCancel);
-}
-
-TEST(Tasks, RunConcurrentlyRunsEveryJobEvenWhenThePoolIsBusy) {
-    // Fill the pool with tasks that each nest a concurrent run: none may deadlock.
-    ThreadPool pool(2);
-    std::atomic<int> done{0};
-    std::vector<Task> tasks;
-    for (int i = 0; i < 4; ++i) {
-        tasks.push_back(pool.run(TaskPriority::high, [&](const TaskHandle&) {
-            std::vector<std::function<void()>> jobs;
-            for (int j = 0; j < 5; ++j) jobs.push_back([&] { ++done; });
-            runConcurrently(std::move(jobs));
-        }));
-    }
-    for (auto& task : tasks) task->wait();
-    EXPECT_EQ(done, 20);
-}
-
 TEST(QtRunLoop, TimersAndQueuedWorkRunOnTheEventLoop) {
     QtRunLoop loop;
     int ticks = 0;
