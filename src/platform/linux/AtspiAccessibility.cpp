@@ -70,9 +70,9 @@ void AtspiAccessibility::setTrustChangeHandler(std::function<void()> handler) {
     trust_->setChangeHandler(std::move(handler));
 }
 
-bool AtspiAccessibility::isProcessTrusted() { return AtspiTrustWatcher::isEnabled(); }
+bool AtspiAccessibility::isProcessTrusted() { return trust_->isTrusted(); }
 
-void AtspiAccessibility::promptForTrust() { AtspiTrustWatcher::enable(); }
+void AtspiAccessibility::promptForTrust() { trust_->promptForTrust(); }
 
 X11Connection* AtspiAccessibility::x11() {
     std::call_once(x11Once_, [this] { x11_ = X11Connection::open(); });

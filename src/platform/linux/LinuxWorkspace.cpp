@@ -5,7 +5,6 @@
 #include <QCursor>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusVariant>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -19,6 +18,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/linux/AtspiTrustWatcher.h"
 #include "platform/linux/X11Connection.h"
 
 Q_LOGGING_CATEGORY(swiskyLinuxWorkspace, "swisky.linux.workspace")
@@ -27,7 +27,6 @@ namespace swisky {
 
 namespace {
 
-constexpr int kDBusTimeoutMilliseconds = 500;
 constexpr const char* kNotificationPath = "/app/swisky/Notifications";
 constexpr const char* kNotificationInterface = "app.swisky.Notifications";
 constexpr const char* kNotificationSignal = "Posted";
@@ -85,6 +84,7 @@ struct LinuxWorkspace::Private {
     std::map<ObserverToken, std::function<void(const NSRunningApplication&)>> activationObservers;
     std::optional<pid_t> lastActivePid;
     DistributedNotificationRelay relay;
+    AtspiTrustWatcher accessibilityStatus;
     bool relayConnected = false;
     ObserverToken nextToken = 1;
 
@@ -149,13 +149,8 @@ std::optional<NSRunningApplication> LinuxWorkspace::frontmostApplication() { ret
 // There is no global menu bar: the frontmost application's window holds its own menus.
 std::optional<NSRunningApplication> LinuxWorkspace::menuBarOwningApplication() { return d_->activeApplication(); }
 
-bool LinuxWorkspace::isVoiceOverEnabled() {
-    auto call = QDBusMessage::createMethodCall("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Get");
-    call << QString("org.a11y.Status") << QString("ScreenReaderEnabled");
-    auto reply = QDBusConnection::sessionBus().call(call, QDBus::Block, kDBusTimeoutMilliseconds);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return false;
-    return reply.arguments().first().value<QDBusVariant>().variant().toBool();
-}
+// Asked at every placement of the Targets: cached, and kept current by the status signal.
+bool LinuxWorkspace::isVoiceOverEnabled() { return d_->accessibilityStatus.isScreenReaderEnabled(); }
 
 bool LinuxWorkspace::openURL(const std::string& url) {
     return QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
