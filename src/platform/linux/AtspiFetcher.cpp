@@ -48,6 +48,49 @@ bool inheritFailure(AtspiNode& node, AtspiField field) {
     return true;
 }
 
+// The fields read with one call on the node itself, and the call.
+struct DirectRead {
+    AtspiField field;
+    const char* interface;
+    const char* member;
+    bool isProperty;
+};
+
+constexpr DirectRead kDirectReads[] = {
+    {F::role, kAccessible, "GetRole", false},
+    {F::name, kAccessible, "Name", true},
+    {F::description, kAccessible, "Description", true},
+    {F::states, kAccessible, "GetState", false},
+    {F::parent, kAccessible, "Parent", true},
+    {F::childCount, kAccessible, "ChildCount", true},
+    {F::children, kAccessible, "GetChildren", false},
+    {F::extents, "org.a11y.atspi.Component", "GetExtents", false},
+    {F::text, "org.a11y.atspi.Text", "GetText", false},
+    {F::number, "org.a11y.atspi.Value", "CurrentValue", true},
+    {F::uri, "org.a11y.atspi.Hyperlink", "GetURI", false},
+    {F::identifier, kAccessible, "AccessibleId", true},
+    {F::interfaces, kAccessible, "GetInterfaces", false},
+};
+
+const DirectRead* directReadOf(AtspiField field) {
+    for (const auto& read : kDirectReads)
+        if (read.field == field) return &read;
+    return nullptr;
+}
+
+QList<QVariant> argumentsOf(AtspiField field) {
+    switch (field) {
+        case F::extents:
+            return {0U};  // screen coordinates
+        case F::text:
+            return {0, -1};  // the whole text
+        case F::uri:
+            return {0};  // the first anchor
+        default:
+            return {};
+    }
+}
+
 std::string boundedText(const QString& text) {
     auto utf8 = text.toStdString();
     if (utf8.size() <= kMaxTextBytes) return utf8;
@@ -114,48 +157,17 @@ void AtspiFetcher::send(AtspiNode& node, AtspiField field, AtspiDeadline deadlin
     }
     const auto& ref = node.ref;
     auto add = [&](QDBusPendingCall call, std::size_t index = 0) { pending.push_back({&node, field, call, index}); };
+    if (const auto* read = directReadOf(field)) {
+        add(read->isProperty ? bus_.propertyAsync(ref, read->interface, read->member, timeout)
+                             : bus_.callAsync(ref, read->interface, read->member, argumentsOf(field), timeout));
+        return;
+    }
     switch (field) {
-        case F::role:
-            add(bus_.callAsync(ref, kAccessible, "GetRole", {}, timeout));
-            break;
-        case F::name:
-            add(bus_.propertyAsync(ref, kAccessible, "Name", timeout));
-            break;
-        case F::description:
-            add(bus_.propertyAsync(ref, kAccessible, "Description", timeout));
-            break;
-        case F::states:
-            add(bus_.callAsync(ref, kAccessible, "GetState", {}, timeout));
-            break;
-        case F::parent:
-            add(bus_.propertyAsync(ref, kAccessible, "Parent", timeout));
-            break;
-        case F::childCount:
-            add(bus_.propertyAsync(ref, kAccessible, "ChildCount", timeout));
-            break;
-        case F::children:
-            add(bus_.callAsync(ref, kAccessible, "GetChildren", {}, timeout));
-            break;
         case F::childStates:
             node.childStates.assign(node.children.size(), 0);
             for (std::size_t i = 0; i < node.children.size(); ++i)
                 add(bus_.callAsync(node.children[i], kAccessible, "GetState", {}, timeout), i);
             node.set(F::childStates);  // a child that does not answer simply counts as not showing
-            break;
-        case F::extents:
-            add(bus_.callAsync(ref, "org.a11y.atspi.Component", "GetExtents", {0U}, timeout));
-            break;
-        case F::text:
-            add(bus_.callAsync(ref, "org.a11y.atspi.Text", "GetText", {0, -1}, timeout));
-            break;
-        case F::number:
-            add(bus_.propertyAsync(ref, "org.a11y.atspi.Value", "CurrentValue", timeout));
-            break;
-        case F::uri:
-            add(bus_.callAsync(ref, "org.a11y.atspi.Hyperlink", "GetURI", {0}, timeout));
-            break;
-        case F::identifier:
-            add(bus_.propertyAsync(ref, kAccessible, "AccessibleId", timeout));
             break;
         case F::localizedRole:
             if (roleNames_.find(ref.bus, node.role, node.localizedRole)) node.set(field);
@@ -165,14 +177,11 @@ void AtspiFetcher::send(AtspiNode& node, AtspiField field, AtspiDeadline deadlin
             if (node.parent.isNull()) node.set(field);
             else add(bus_.callAsync(node.parent, kAccessible, "GetRole", {}, timeout));
             break;
-        case F::interfaces:
-            add(bus_.callAsync(ref, kAccessible, "GetInterfaces", {}, timeout));
-            break;
         case F::toolkit:
             node.qtToolkit = bus_.isQtApplication(ref.bus);
             node.set(field);
             break;
-        case F::count:
+        default:
             break;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +38,11 @@ enum class AtspiField : int {
 
 using AtspiFields = std::uint32_t;
 inline constexpr AtspiFields fieldBit(AtspiField field) { return AtspiFields{1} << static_cast<int>(field); }
+inline constexpr AtspiFields fieldBits(std::initializer_list<AtspiField> fields) {
+    AtspiFields result = 0;
+    for (auto field : fields) result |= fieldBit(field);
+    return result;
+}
 
 struct AtspiNode {
     AtspiRef ref;

@@ -1,7 +1,6 @@
 #include "platform/linux/AtspiNodeAttributes.h"
 
 #include <climits>
-#include <initializer_list>
 
 #include "platform/linux/AtspiElement.h"
 #include "platform/linux/AtspiRoles.h"
@@ -12,13 +11,7 @@ namespace {
 
 using F = AtspiField;
 
-AtspiFields bits(std::initializer_list<AtspiField> fields) {
-    AtspiFields result = 0;
-    for (auto field : fields) result |= fieldBit(field);
-    return result;
-}
-
-const AtspiFields kRoleFields = bits({F::role, F::states, F::parent, F::childCount, F::interfaces});
+const AtspiFields kRoleFields = fieldBits({F::role, F::states, F::parent, F::childCount, F::interfaces});
 
 bool isLink(const AtspiNode& node) {
     return node.role == atspiRole::link || (node.interfaces & atspiInterface::hyperlink);
@@ -31,17 +24,17 @@ AtspiFields neededFields(const AtspiNode& node, std::string_view attribute) {
         if (node.has(F::role) && node.role == atspiRole::menu) needed |= fieldBit(F::parentRole);
         return needed;
     }
-    if (attribute == "AXRoleDescription") return bits({F::role, F::localizedRole});
+    if (attribute == "AXRoleDescription") return fieldBits({F::role, F::localizedRole});
     if (attribute == "AXTitle") {
-        AtspiFields needed = bits({F::role, F::childCount});
+        AtspiFields needed = fieldBits({F::role, F::childCount});
         if (node.has(F::role) && node.has(F::childCount) &&
             valueSourceOf(node.role, node.states, node.childCount) != AtspiValueSource::name)
             needed |= fieldBit(F::name);
         return needed;
     }
-    if (attribute == "AXHelp" || attribute == "AXPlaceholderValue") return bits({F::role, F::toolkit, F::description});
+    if (attribute == "AXHelp" || attribute == "AXPlaceholderValue") return fieldBits({F::role, F::toolkit, F::description});
     if (attribute == "AXValue") {
-        AtspiFields needed = bits({F::role, F::states, F::childCount});
+        AtspiFields needed = fieldBits({F::role, F::states, F::childCount});
         if (!node.has(F::role) || !node.has(F::childCount)) return needed;
         switch (valueSourceOf(node.role, node.states, node.childCount)) {
             case AtspiValueSource::text:
@@ -57,11 +50,11 @@ AtspiFields neededFields(const AtspiNode& node, std::string_view attribute) {
     if (attribute == "AXPosition" || attribute == "AXSize" || attribute == "AXFrame") return fieldBit(F::extents);
     if (attribute == "AXParent") return fieldBit(F::parent);
     if (attribute == "AXChildren") return fieldBit(F::children);
-    if (attribute == "AXVisibleChildren") return bits({F::children, F::childStates});
-    if (attribute == "AXRows") return bits({F::role, F::children});
-    if (attribute == "AXVisibleRows") return bits({F::role, F::children, F::childStates});
+    if (attribute == "AXVisibleChildren") return fieldBits({F::children, F::childStates});
+    if (attribute == "AXRows") return fieldBits({F::role, F::children});
+    if (attribute == "AXVisibleRows") return fieldBits({F::role, F::children, F::childStates});
     if (attribute == "AXURL") {
-        AtspiFields needed = bits({F::role, F::interfaces});
+        AtspiFields needed = fieldBits({F::role, F::interfaces});
         if (node.has(F::role) && node.has(F::interfaces) && isLink(node)) needed |= fieldBit(F::uri);
         return needed;
     }

@@ -15,13 +15,7 @@ namespace {
 
 using F = AtspiField;
 
-AtspiFields bits(std::initializer_list<AtspiField> fields) {
-    AtspiFields result = 0;
-    for (auto field : fields) result |= fieldBit(field);
-    return result;
-}
-
-const AtspiFields kBaseFields = bits({F::role, F::name, F::description, F::states, F::childCount, F::interfaces});
+const AtspiFields kBaseFields = fieldBits({F::role, F::name, F::description, F::states, F::childCount, F::interfaces});
 
 bool isShowing(const AtspiNode& node) { return atspiState::has(node.states, atspiState::showing); }
 
@@ -243,7 +237,7 @@ void AtspiSnapshotBuilder::fetchShowingDetails(NodeMap& nodes, AtspiDeadline dea
         if (!node.has(F::role)) continue;
         if (!node.has(F::localizedRole)) roleNameAskers.try_emplace(node.role, &node);
         if (!isShowing(node)) continue;
-        AtspiFields fields = bits({F::extents, F::identifier});
+        AtspiFields fields = fieldBits({F::extents, F::identifier});
         switch (valueSourceOf(node.role, node.states, node.childCount)) {
             case AtspiValueSource::text:
                 fields |= fieldBit(F::text);
