@@ -4,11 +4,21 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace swisky {
 
 namespace {
+
+// Qt's timers count whole milliseconds in an int: longer delays are cut to the longest it holds
+// (about 24 days) rather than wrapping round to a short or negative one.
+int milliseconds(double seconds) {
+    constexpr double longest = std::numeric_limits<int>::max();
+    if (!(seconds > 0)) return 0;
+    return static_cast<int>(std::min(std::round(seconds * 1000), longest));
+}
 
 class QtTimer : public Timer, public std::enable_shared_from_this<QtTimer> {
 public:
@@ -21,7 +31,7 @@ public:
         timer_ = new QTimer();
         timer_->setTimerType(Qt::PreciseTimer);
         timer_->setSingleShot(!repeats_);
-        timer_->setInterval(static_cast<int>(std::lround(std::max(0.0, interval) * 1000)));
+        timer_->setInterval(milliseconds(interval));
         std::weak_ptr<QtTimer> weak = shared_from_this();
         QObject::connect(timer_, &QTimer::timeout, [weak] {
             if (auto self = weak.lock()) self->fire();
@@ -62,8 +72,7 @@ TimerRef QtRunLoop::scheduledTimer(double interval, bool repeats, TimerBlock blo
 }
 
 void QtRunLoop::runAfter(double delay, std::function<void()> work) {
-    QTimer::singleShot(static_cast<int>(std::lround(std::max(0.0, delay) * 1000)), QCoreApplication::instance(),
-                       std::move(work));
+    QTimer::singleShot(milliseconds(delay), QCoreApplication::instance(), std::move(work));
 }
 
 void QtRunLoop::runSoon(std::function<void()> work) {

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -91,6 +93,44 @@ TEST(QtRunLoop, TimersAndQueuedWorkRunOnTheEventLoop) {
     EXPECT_FALSE(timer->isValid());
     EXPECT_TRUE(queued);
     EXPECT_TRUE(delayed);
+}
+
+// Runs Qt's event loop until `done` holds, for five seconds at most.
+bool processEventsUntil(const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 5000) QCoreApplication::processEvents();
+    return done();
+}
+
+TEST(QtRunLoop, OneShotsFireOnceAndEndWhileCancelledAndFarOffOnesWait) {
+    QtRunLoop loop;
+    int once = 0;
+    int cancelled = 0;
+    int farOff = 0;
+    bool marker = false;
+    // Unreferenced, it lives until it fires; invalidating itself inside its block is harmless.
+    std::weak_ptr<Timer> unreferenced = loop.scheduledTimer(0.0, false, [&](Timer& t) {
+        ++once;
+        t.invalidate();
+    });
+    auto cancelledTimer = loop.scheduledTimer(0.0, false, [&](Timer&) { ++cancelled; });
+    cancelledTimer->invalidate();
+    // 2^32 ms and one more: wrapped into an int it would be due after one millisecond.
+    const double wrapsToOneMillisecond = 4294967.297;
+    auto farOffTimer = loop.scheduledTimer(wrapsToOneMillisecond, false, [&](Timer&) { ++farOff; });
+    loop.runAfter(wrapsToOneMillisecond, [&] { ++farOff; });
+    auto markerTimer = loop.scheduledTimer(0.05, false, [&](Timer&) { marker = true; });
+
+    ASSERT_TRUE(processEventsUntil([&] { return marker; }));
+    EXPECT_EQ(once, 1);
+    EXPECT_TRUE(unreferenced.expired());
+    EXPECT_EQ(cancelled, 0);
+    EXPECT_FALSE(cancelledTimer->isValid());
+    EXPECT_EQ(farOff, 0);
+    EXPECT_TRUE(farOffTimer->isValid());
+    EXPECT_FALSE(markerTimer->isValid());
+    farOffTimer->invalidate();
 }
 
 }  // namespace
