@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "accessibility/AXEngine2.h"
+#include "accessibility/AttributeReads.h"
 #include "platform/Accessibility.h"
 
 namespace swisky {
@@ -46,15 +47,9 @@ CGSize sizeOf(const Value& slot) {
     return size;
 }
 
-AXUIElementRef parentOf(const AXUIElementRef& element) {
-    Value parent;
-    if (AXUIElementCopyAttributeValue(element, "AXParent", parent) != kAXErrorSuccess) return nullptr;
-    return parent.asElement();
-}
-
 // A text area inside a scroll area is drawn by the scroll area, so it takes the scroll area's frame.
 std::optional<CGRect> enclosingScrollAreaFrame(const AXEngine2& engine, const AXUIElementRef& textArea) {
-    auto parent = parentOf(textArea);
+    auto parent = elementAttribute(textArea, "AXParent");
     if (!parent) return std::nullopt;
     if (engine.axRoleOf(parent) != AccessibilityElementRole::scrollArea) return std::nullopt;
     return engine.axFrameOf(parent);
@@ -95,9 +90,7 @@ std::optional<AccessibilityElement> AXEngine2::accessibilityElementFromAXUIEleme
 
 std::optional<AccessibilityElementRole> AXEngine2::axRoleOf(const AXUIElementRef& element) const {
     if (!element) return std::nullopt;
-    Value role;
-    if (AXUIElementCopyAttributeValue(element, "AXRole", role) != kAXErrorSuccess) return std::nullopt;
-    auto text = role.asText();
+    auto text = attributeValue(element, "AXRole").text();
     if (!text) return std::nullopt;
     return accessibilityElementRoleOrOther(*text);
 }

@@ -1,6 +1,7 @@
 #include <unordered_set>
 
 #include "accessibility/AXEngine2.h"
+#include "accessibility/AttributeReads.h"
 #include "platform/Accessibility.h"
 #include "platform/Predicate.h"
 #include "platform/WindowList.h"
@@ -9,21 +10,6 @@
 namespace swisky {
 
 namespace {
-
-// An element read from an attribute; absent on any error, no value or another kind of value.
-AXUIElementRef elementAttribute(const AXUIElementRef& element, const char* attribute) {
-    Value value;
-    if (AXUIElementCopyAttributeValue(element, attribute, value) != kAXErrorSuccess) return nullptr;
-    return value.asElement();
-}
-
-// A list read from an attribute; absent on any error, no value or another kind of value.
-std::optional<ValueList> listAttribute(const AXUIElementRef& element, const char* attribute) {
-    Value value;
-    if (AXUIElementCopyAttributeValue(element, attribute, value) != kAXErrorSuccess) return std::nullopt;
-    if (auto list = value.asList()) return *list;
-    return std::nullopt;
-}
 
 // Appends one record per entry that is an element and yields a record.
 template <class Adjust>
@@ -69,8 +55,7 @@ AccessibilityElementSet AXEngine2::frontmostWindowElements(pid_t pid) const {
     auto window = elementAttribute(application, frontWindowAttribute(bundleIdentifier));
     if (!window) return {};
     if (bundleIdentifier == "com.apple.finder") {
-        Value title;
-        if (AXUIElementCopyAttributeValue(window, "AXTitle", title) != kAXErrorSuccess || title.isNull()) return {};
+        if (attributeValue(window, "AXTitle").isNull()) return {};
     }
     auto frame = axFrameOf(window);
     if (!frame) return {};

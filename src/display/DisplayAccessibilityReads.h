@@ -1,11 +1,8 @@
 #pragma once
 
-#include <initializer_list>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 
-#include "platform/AXError.h"
 #include "platform/Geometry.h"
 #include "platform/Value.h"
 
@@ -13,8 +10,6 @@ namespace swisky::displayReads {
 
 // The accessibility reads behind the display engine. A failed read, a missing value or a value of
 // another kind is absent.
-
-bool isAcceptedAXError(AXError code, std::initializer_list<AXError> accepted);
 
 // "AXFocusedUIElement" of the system-wide element.
 AXUIElementRef systemWideFocusedElement();
@@ -27,9 +22,7 @@ std::optional<CGSize> axSize(const AXUIElementRef& element);
 // False when unreadable or not a Boolean.
 bool axFullScreen(const AXUIElementRef& element);
 
-// The process of the system-wide focused application; a "no value" answer is accepted as long as
-// it still carries an element.
-std::optional<pid_t> focusedApplicationProcessID();
+// The focused window of the focused application (as AXEngine2::focusedApplicationPID finds it).
 AXUIElementRef focusedApplicationWindow();
 AXUIElementRef frontmostApplicationMainWindow();
 
