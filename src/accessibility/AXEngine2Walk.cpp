@@ -2,6 +2,7 @@
 #include <unordered_set>
 
 #include "accessibility/AXEngine2.h"
+#include "accessibility/AttributeReads.h"
 #include "platform/Accessibility.h"
 
 namespace swisky {
@@ -59,19 +60,12 @@ struct ChildProbe {
     CGRect frame;
 };
 
-std::optional<ChildProbe> probeChild(const AXUIElementRef& child) {
-    Value role;
-    if (AXUIElementCopyAttributeValue(child, "AXRole", role) != kAXErrorSuccess || !role.isText()) return std::nullopt;
-    Value slots;
-    static const std::vector<std::string> frameAttributes{"AXPosition", "AXSize"};
-    if (AXUIElementCopyMultipleAttributeValues(child, frameAttributes, 0, slots) != kAXErrorSuccess) return std::nullopt;
-    auto list = slots.asList();
-    if (!list) return std::nullopt;
-    CGPoint origin;
-    CGSize size;
-    if (list->size() > 0) AXValueGetValue((*list)[0], origin);
-    if (list->size() > 1) AXValueGetValue((*list)[1], size);
-    return ChildProbe{*role.asText(), CGRect{origin, size}};
+std::optional<ChildProbe> probeChild(const AXEngine2& engine, const AXUIElementRef& child) {
+    auto role = attributeValue(child, "AXRole").text();
+    if (!role) return std::nullopt;
+    auto frame = engine.axFrameOf(child);
+    if (!frame) return std::nullopt;
+    return ChildProbe{std::move(*role), *frame};
 }
 
 bool shouldEnter(const ChildProbe& probe, const CGRect& clip) {
@@ -135,7 +129,7 @@ AccessibilityElementSet AXEngine2::walkVisibleElements(const AXUIElementRef& roo
             continue;
         }
         AXUIElementRef child = frame.children[frame.next++];
-        auto probe = probeChild(child);
+        auto probe = probeChild(*this, child);
         if (!probe) {  // an unreadable child ends its parent's loop
             stack.pop_back();
             continue;
