@@ -1,8 +1,9 @@
 #include "accessibility/AccessibilityElement.h"
 
-#include <bit>
 #include <cstdint>
 #include <initializer_list>
+
+#include "common/GeometryHashing.h"
 
 namespace swisky {
 
@@ -55,15 +56,6 @@ std::uint64_t mix(std::uint64_t x) {
     return x ^ (x >> 31);
 }
 
-void combine(std::size_t& seed, std::size_t value) {
-    seed ^= mix(value) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
-}
-
-std::uint64_t coordinateBits(double coordinate) {
-    if (coordinate == 0) coordinate = 0;  // -0.0 hashes as 0.0, since they compare equal
-    return std::bit_cast<std::uint64_t>(coordinate);
-}
-
 }  // namespace
 
 std::string AccessibilityElement::textsWithRole() const {
@@ -79,7 +71,7 @@ std::string AccessibilityElement::texts() const {
 std::size_t AccessibilityElementHash::operator()(const AccessibilityElement& element) const noexcept {
     std::size_t seed = std::hash<std::string_view>{}(rawValue(element.role()));
     for (double coordinate : {element.position().x, element.position().y, element.size().width, element.size().height})
-        combine(seed, std::hash<std::uint64_t>{}(coordinateBits(coordinate)));
+        hashCombine(seed, mix(hashOfCoordinate(coordinate)));
     return seed;
 }
 
