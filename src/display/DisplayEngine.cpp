@@ -10,13 +10,4 @@ std::optional<CGWindowID> DisplayEngine::windowNumber(const AXUIElementRef& wind
     return number;
 }
 
-void DisplayEngine::forgetFocusedObjects() {
-    focusedMouseCache.reset();
-    focusedInputCache.reset();
-    focusedWindowCache.reset();
-    mainWindowCache.reset();
-    screenContainingPointCache.reset();
-    screenOfWindowCache.reset();
-}
-
 }  // namespace swisky

@@ -25,7 +25,6 @@ public:
 
     // The window-server number of a window element; absent when it cannot be read.
     std::optional<CGWindowID> windowNumber(const AXUIElementRef& window) const override;
-    void forgetFocusedObjects() override;
 
 private:
     static inline std::optional<FocusedMouse> focusedMouseCache;
