@@ -109,8 +109,7 @@ std::optional<FocusedWindow> DisplayEngineProtocol::windowRecord(const AXUIEleme
     if (!position || !size || !first) return std::nullopt;
     std::int64_t number = windowNumber(window).value_or(0);
     double maxY = first->height - position->y;
-    return FocusedWindow(number, position->x, maxY, size->width, size->height, axFullScreen(window),
-                         CGRectMake(position->x, maxY - size->height, size->width, size->height));
+    return FocusedWindow(number, axFullScreen(window), position->x, maxY, size->width, size->height);
 }
 
 std::optional<FocusedWindow> DisplayEngineProtocol::focusedWindow() {
