@@ -4,7 +4,7 @@
 
 #include "core/AppCore.h"
 #include "core/Settings.h"
-#include "display/Common2.h"
+#include "engine/OpeningSubject.h"
 #include "platform/WindowList.h"
 #include "platform/Workspace.h"
 
@@ -57,15 +57,9 @@ void HazeOverWindow::hazeOver() {
     if (!core.axEngine || !core.displayEngine) return;
     DisplayEngine& displayEngine = *core.displayEngine;
 
-    auto pid = core.axEngine->focusedApplicationPID();
-    if (!pid) return;
-    auto application = NSRunningApplication::runningApplicationWithProcessIdentifier(*pid);
-    if (!application || !application->bundleIdentifier) return;
-
-    const auto& keepsPanel = AppsWithNonActivatingPanelThatDoesNotHideAutomatically::bundleIdentifiers();
-    std::optional<FocusedWindow> window = keepsPanel.contains(*application->bundleIdentifier)
-                                              ? displayEngine.focusedWindow()
-                                              : displayEngine.mainWindow();
+    auto subject = openingSubject(*core.axEngine, displayEngine);
+    if (!subject) return;
+    const std::optional<FocusedWindow>& window = subject->window;
     if (!window) {
         auto mainScreen = NSScreen::mainScreen();
         if (!mainScreen) return;

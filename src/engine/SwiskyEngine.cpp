@@ -2,31 +2,14 @@
 
 #include "core/AppCore.h"
 #include "core/Settings.h"
-#include "display/Common2.h"
 #include "engine/AnnouncementText.h"
+#include "engine/OpeningSubject.h"
 #include "engine/TargetView.h"
 #include "platform/Workspace.h"
 
 namespace swisky {
 
 namespace {
-
-// The window The Input acts on and the process to record. Apps whose panel stays up without being
-// frontmost are judged by their focused window; the rest by the frontmost application's main window.
-struct OpeningSubject {
-    std::optional<FocusedWindow> window;
-    std::optional<pid_t> pid;
-};
-
-bool keepsNonActivatingPanel(const std::string& bundleIdentifier) {
-    return AppsWithNonActivatingPanelThatDoesNotHideAutomatically::bundleIdentifiers().contains(bundleIdentifier);
-}
-
-std::optional<pid_t> frontmostApplicationPID() {
-    auto frontmost = NSWorkspace::frontmostApplication();
-    if (!frontmost) return std::nullopt;
-    return frontmost->processIdentifier;
-}
 
 CGRect bottomLeftFrame(const FocusedWindow& window) {
     return CGRectMake(window.minX, window.maxY - window.height, window.width, window.height);
@@ -43,24 +26,18 @@ SwiskyEngine::SwiskyEngine(SearchEngine searchEngine)
 void SwiskyEngine::prepareCanvas() {
     const auto& axEngine = AppCore::shared().axEngine;
     if (!axEngine) return;
-    auto focusedPID = axEngine->focusedApplicationPID();
-    if (!focusedPID) return;
-    auto application = NSRunningApplication::runningApplicationWithProcessIdentifier(*focusedPID);
-    if (!application || !application->bundleIdentifier) return;
+    auto subject = openingSubject(*axEngine, displayEngine_);
+    if (!subject) return;
+    axFrontmostApplicationPID_ = subject->pid;
 
-    OpeningSubject subject = keepsNonActivatingPanel(*application->bundleIdentifier)
-                                 ? OpeningSubject{displayEngine_.focusedWindow(), focusedPID}
-                                 : OpeningSubject{displayEngine_.mainWindow(), frontmostApplicationPID()};
-    axFrontmostApplicationPID_ = subject.pid;
-
-    if (!subject.window) return;
-    auto screen = displayEngine_.screenOfWindow(subject.window);
+    if (!subject->window) return;
+    auto screen = displayEngine_.screenOfWindow(subject->window);
     if (!screen) return;
 
     // Without separate spaces a window may reach over several screens; its Targets must all show.
     CGRect canvasFrame = screen->frame;
     if (!displayEngine_.screensHaveSeparateSpaces())
-        canvasFrame = CGRectUnion(screen->frame, bottomLeftFrame(*subject.window));
+        canvasFrame = CGRectUnion(screen->frame, bottomLeftFrame(*subject->window));
     canvas_.setFrame(canvasFrame, true);
     canvas_.orderFrontRegardless();
 
