@@ -7,17 +7,15 @@
 #include "core/Settings.h"
 #include "display/DisplayEngine.h"
 #include "engine/HazeOverWindow.h"
-#include "platform/ManualRunLoop.h"
-#include "platform/UserDefaults.h"
 #include "platform/WindowList.h"
-#include "support/SimTest.h"
+#include "support/SimCoreTest.h"
 
 namespace swisky {
 namespace {
 
 // Screen A (first, 1440 x 900) and screen B to its right (1920 x 1200); an editor whose main
 // window (number 10) is on B, in front of another window of its own; the menu bar above all.
-class HazeOverWindowTest : public SimTest {
+class HazeOverWindowTest : public SimCoreTest {
 protected:
     static constexpr CGRect kScreenA{{0, 0}, {1440, 900}};
     static constexpr CGRect kScreenB{{1440, -300}, {1920, 1200}};
@@ -25,13 +23,7 @@ protected:
     static constexpr CGWindowID kMenuBar = 1, kEditorWindow = 10, kEditorBack = 11, kOurSettings = 20, kOurStatusItem = 21;
 
     void SetUp() override {
-        SimTest::SetUp();
-        UserDefaults::install(std::make_shared<MemoryUserDefaults>());
-        loop = std::make_shared<ManualRunLoop>();
-        RunLoop::install(loop);
-        AppCore::shared().axEngine = AXEngine2{};
-        AppCore::shared().displayEngine = DisplayEngine{};
-        DisplayEngine{}.forgetFocusedObjects();
+        SimCoreTest::SetUp();
         sim->addScreen(kScreenA);
         sim->addScreen(kScreenB);
         sim->setOwnProcessIdentifier(kSwisky);
@@ -49,10 +41,7 @@ protected:
 
     void TearDown() override {
         haze.reset();
-        AppCore::shared().axEngine.reset();
-        AppCore::shared().displayEngine.reset();
-        DisplayEngine{}.forgetFocusedObjects();
-        RunLoop::install(nullptr);
+        SimCoreTest::TearDown();
     }
 
     // Window numbers front to back, the haze-over window as 0.
@@ -66,7 +55,6 @@ protected:
         return numbers;
     }
 
-    std::shared_ptr<ManualRunLoop> loop;
     SimNode editorWindow;
     std::unique_ptr<HazeOverWindow> haze;
 };

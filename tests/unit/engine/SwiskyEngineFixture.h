@@ -4,41 +4,27 @@
 #include <string>
 #include <vector>
 
-#include "core/AppCore.h"
-#include "display/DisplayEngine.h"
 #include "engine/SwiskyEngine.h"
-#include "platform/ManualRunLoop.h"
-#include "platform/UserDefaults.h"
 #include "support/ElementRecords.h"
-#include "support/SimTest.h"
+#include "support/SimCoreTest.h"
 
 namespace swisky::testing {
 
-// An engine on a fresh sim desktop with in-memory settings, a manual clock and the core's
-// accessibility and display engines, with screen A (1440 x 900) as the first screen.
-class SwiskyEngineTest : public SimTest {
+// An engine on a fresh sim desktop with the core's engines, with screen A (1440 x 900) as the first screen.
+class SwiskyEngineTest : public SimCoreTest {
 protected:
     static constexpr CGRect kScreenA{{0, 0}, {1440, 900}};
     static constexpr CGRect kScreenB{{1440, 0}, {1920, 1200}};
 
     void SetUp() override {
-        SimTest::SetUp();
-        UserDefaults::install(std::make_shared<MemoryUserDefaults>());
-        loop = std::make_shared<ManualRunLoop>();
-        RunLoop::install(loop);
-        AppCore::shared().axEngine = AXEngine2{};
-        AppCore::shared().displayEngine = DisplayEngine{};
-        DisplayEngine{}.forgetFocusedObjects();
+        SimCoreTest::SetUp();
         sim->addScreen(kScreenA);
         engine = std::make_unique<SwiskyEngine>(SearchEngine{});
     }
 
     void TearDown() override {
         engine.reset();
-        AppCore::shared().axEngine.reset();
-        AppCore::shared().displayEngine.reset();
-        DisplayEngine{}.forgetFocusedObjects();
-        RunLoop::install(nullptr);
+        SimCoreTest::TearDown();
     }
 
     // Buttons side by side on the first screen, titled T0, T1, ...
@@ -66,7 +52,6 @@ protected:
         return std::nullopt;
     }
 
-    std::shared_ptr<ManualRunLoop> loop;
     std::unique_ptr<SwiskyEngine> engine;
 };
 
