@@ -4,8 +4,8 @@ namespace swisky {
 
 class ManualRunLoop::ManualTimer : public Timer {
 public:
-    ManualTimer(ManualRunLoop& loop, double interval, bool repeats, TimerBlock block)
-        : loop_(loop), interval_(interval), repeats_(repeats), block_(std::move(block)) {}
+    ManualTimer(double interval, bool repeats, TimerBlock block)
+        : interval_(interval), repeats_(repeats), block_(std::move(block)) {}
 
     void invalidate() override {
         valid_ = false;
@@ -24,7 +24,6 @@ public:
     bool repeats() const { return repeats_; }
 
 private:
-    [[maybe_unused]] ManualRunLoop& loop_;
     double interval_;
     bool repeats_;
     bool valid_ = true;
@@ -32,7 +31,7 @@ private:
 };
 
 TimerRef ManualRunLoop::scheduledTimer(double interval, bool repeats, TimerBlock block) {
-    auto timer = std::make_shared<ManualTimer>(*this, interval, repeats, std::move(block));
+    auto timer = std::make_shared<ManualTimer>(interval, repeats, std::move(block));
     schedule(timer, now_ + interval);
     return timer;
 }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -31,9 +32,6 @@ public:
 
 private:
     class ManualTimer;
-    struct Entry {
-        std::shared_ptr<ManualTimer> timer;
-    };
     void schedule(const std::shared_ptr<ManualTimer>& timer, double at);
 
     double now_ = 0;
