@@ -260,6 +260,8 @@ AXError AtspiAccessibility::applicationAttribute(const AtspiRef& app, std::strin
         // Breadth first: the window's own menu bar, not one deep inside some pane.
         std::deque<std::pair<AtspiRef, int>> queue{{*window, 0}};
         AtspiFetcher fetcher(*bus_, roleNames_);
+        // Nodes the snapshot lacks are read live: one deadline for the whole search, not one per node.
+        auto deadline = std::chrono::steady_clock::now() + kGatheringDeadline;
         std::size_t visited = 0;
         while (!queue.empty() && visited++ < AtspiSnapshotBuilder::kMaxNodes) {
             auto [ref, depth] = queue.front();
@@ -267,7 +269,7 @@ AXError AtspiAccessibility::applicationAttribute(const AtspiRef& app, std::strin
             AtspiNode node;
             if (const auto* cached = snapshot ? snapshot->find(ref) : nullptr) node = *cached;
             node.ref = ref;
-            fetcher.fetch({{&node, fieldBit(F::role) | fieldBit(F::children)}}, liveDeadline());
+            fetcher.fetch({{&node, fieldBit(F::role) | fieldBit(F::children)}}, deadline);
             if (node.role == atspiRole::menuBar) {
                 value = AtspiElement::make(ref);
                 return kAXErrorSuccess;

@@ -15,6 +15,14 @@ namespace {
 constexpr const char* kConnectionName = "swisky-atspi";
 constexpr const char* kPropertiesInterface = "org.freedesktop.DBus.Properties";
 constexpr const char* kDBusService = "org.freedesktop.DBus";
+// Unique bus names are never reused, so facts kept per name would grow with every application
+// started during a long session: past this many names they are read afresh.
+constexpr std::size_t kMaxKnownBuses = 256;
+
+template <typename Map>
+void makeRoomIn(Map& byBus) {
+    if (byBus.size() >= kMaxKnownBuses) byBus.clear();
+}
 
 QDBusMessage methodCall(const AtspiRef& ref, const char* interface, const char* method, const QList<QVariant>& args) {
     auto message = QDBusMessage::createMethodCall(QString::fromStdString(ref.bus), QString::fromStdString(ref.path),
@@ -126,7 +134,11 @@ AXError AtspiBus::errorOf(const QDBusMessage& reply) {
 void AtspiBus::noteReply(const std::string& bus, const QDBusMessage& reply) {
     if (!isTimeout(reply) || reply.errorMessage() == "stalled") return;
     std::lock_guard lock(cacheMutex_);
-    stalledUntil_[bus] = std::chrono::steady_clock::now() + kStallPenalty;
+    auto now = std::chrono::steady_clock::now();
+    if (stalledUntil_.size() >= kMaxKnownBuses)
+        std::erase_if(stalledUntil_, [&](const auto& entry) { return entry.second <= now; });
+    makeRoomIn(stalledUntil_);
+    stalledUntil_[bus] = now + kStallPenalty;
 }
 
 bool AtspiBus::isStalled(const std::string& bus) {
@@ -155,6 +167,7 @@ std::optional<pid_t> AtspiBus::pidOf(const std::string& bus) {
     auto pid = static_cast<pid_t>(reply.arguments().first().toUInt(&ok));
     if (!ok || pid <= 0) return std::nullopt;
     std::lock_guard lock(cacheMutex_);
+    makeRoomIn(pids_);
     pids_[bus] = pid;
     return pid;
 }
@@ -169,6 +182,7 @@ bool AtspiBus::isQtApplication(const std::string& bus) {
     auto toolkit = atspiReply::variantText(reply);
     bool qt = toolkit.starts_with("Qt") || toolkit.starts_with("qt");
     std::lock_guard lock(cacheMutex_);
+    makeRoomIn(qtApplications_);
     qtApplications_[bus] = qt;
     return qt;
 }

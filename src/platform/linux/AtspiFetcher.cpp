@@ -112,6 +112,7 @@ bool AtspiRoleNames::find(const std::string& bus, std::uint32_t role, std::strin
 
 void AtspiRoleNames::store(const std::string& bus, std::uint32_t role, std::string name) {
     std::lock_guard lock(mutex_);
+    if (names_.size() >= kMaxNames) names_.clear();  // applications come and go in a long session
     names_[{bus, role}] = std::move(name);
 }
 

@@ -18,6 +18,8 @@ using AtspiDeadline = std::chrono::steady_clock::time_point;
 // Localised role names depend on the application and the role only: read once per pair.
 class AtspiRoleNames {
 public:
+    static constexpr std::size_t kMaxNames = 4096;
+
     bool find(const std::string& bus, std::uint32_t role, std::string& name);
     void store(const std::string& bus, std::uint32_t role, std::string name);
 
