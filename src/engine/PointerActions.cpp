@@ -45,9 +45,11 @@ std::optional<CGPoint> currentMouseLocation() {
 
 bool isMouseInside(const AccessibilityElement& element, const NSScreen& screen) {
     CGPoint location = NSEventMouseLocation();
-    CGPoint flipped{location.x, screen.frame.height() - location.y};
-    CGRect frame{element.position(), element.size()};
-    return NSMouseInRect(flipped, frame, false);
+    return isPointInside(element, CGPoint{location.x, screen.frame.height() - location.y});
+}
+
+bool isPointInside(const AccessibilityElement& element, CGPoint point) {
+    return NSMouseInRect(point, CGRect{element.position(), element.size()}, false);
 }
 
 void postMouseMoved(CGPoint point) {

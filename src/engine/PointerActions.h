@@ -18,6 +18,8 @@ std::optional<CGPoint> currentMouseLocation();
 
 // Whether the pointer lies in the element's frame, flipped with the given screen's height.
 bool isMouseInside(const AccessibilityElement& element, const NSScreen& screen);
+// Whether a top-left point lies in the element's frame (by NSMouseInRect, unflipped).
+bool isPointInside(const AccessibilityElement& element, CGPoint point);
 
 // A pointer move to the point, nothing else set.
 void postMouseMoved(CGPoint point);

@@ -3,7 +3,6 @@
 #include "common/CopyToPasteboard.h"
 #include "engine/ElementDescription.h"
 #include "engine/PointerActions.h"
-#include "platform/Workspace.h"
 
 namespace swisky {
 
@@ -57,12 +56,14 @@ void SwiskyEngine::copyTargetsDescriptions() {
 }
 
 std::optional<AccessibilityElement> SwiskyEngine::elementUnderMouse() const {
-    auto screens = NSScreen::screens();
-    if (screens.empty()) return std::nullopt;
+    // One pointer read for the whole set: each read is a round trip to the window server, and this
+    // runs on every pointer move while the inspector is on.
+    auto pointer = currentMouseLocation();
+    if (!pointer) return std::nullopt;
     std::optional<AccessibilityElement> smallest;
     double smallestArea = 0;
     for (const auto& element : allElements_) {
-        if (!isMouseInside(element, screens.front())) continue;
+        if (!isPointInside(element, *pointer)) continue;
         double area = element.size().width * element.size().height;
         if (!smallest || area < smallestArea) {
             smallest = element;
