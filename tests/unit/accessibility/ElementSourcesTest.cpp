@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "accessibility/AXEngine2.h"
+#include "support/ElementRecords.h"
 #include "support/SimTest.h"
 
 namespace swisky {
@@ -13,11 +14,7 @@ ValueDict control(const char* role, CGRect frame, const char* title = nullptr, c
     return attributes;
 }
 
-std::vector<std::string> titles(const AccessibilityElementSet& set) {
-    std::vector<std::string> result;
-    for (const auto& element : set) result.push_back(element.title().value_or("?"));
-    return result;
-}
+using testing::titles;
 
 class ElementSourcesTest : public SimTest {
 protected:

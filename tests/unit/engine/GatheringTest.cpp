@@ -4,16 +4,13 @@
 
 #include "engine/SearchEngine.h"
 #include "platform/UserDefaults.h"
+#include "support/ElementRecords.h"
 #include "support/SimTest.h"
 
 namespace swisky {
 namespace {
 
-std::vector<std::string> titles(const AccessibilityElementSet& set) {
-    std::vector<std::string> result;
-    for (const auto& element : set) result.push_back(element.title().value_or("?"));
-    return result;
-}
+using testing::titles;
 
 class GatheringTest : public SimTest {
 protected:

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "accessibility/AccessibilityElement.h"
 
@@ -27,6 +28,13 @@ struct ElementFields {
 inline AccessibilityElement makeElement(ElementFields f) {
     return AccessibilityElement(f.role, f.roleDescription, f.subrole, f.label, f.title, f.help, f.position, f.size,
                                 f.value, f.valueDescription, f.placeholder, f.url, f.identifier);
+}
+
+// The titles of a set in its order, "?" for an untitled element.
+inline std::vector<std::string> titles(const AccessibilityElementSet& set) {
+    std::vector<std::string> result;
+    for (const auto& element : set) result.push_back(element.title().value_or("?"));
+    return result;
 }
 
 }  // namespace swisky::testing
