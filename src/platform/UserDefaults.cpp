@@ -7,6 +7,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <condition_variable>
 #include <vector>
 
 namespace swisky {
@@ -16,7 +18,23 @@ std::shared_ptr<UserDefaults>& slot() {
     static std::shared_ptr<UserDefaults> defaults;
     return defaults;
 }
+
+std::mutex& slotMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+// The observers this thread is inside of, innermost last: an observer may remove itself.
+thread_local std::vector<const void*> observersRunningHere;
 }  // namespace
+
+struct UserDefaults::Registration {
+    Observer observer;
+    std::mutex mutex;
+    std::condition_variable idle;
+    int running = 0;
+    bool removed = false;
+};
 
 std::optional<Value> UserDefaults::object(const std::string& key) const {
     std::lock_guard lock(mutex_);
@@ -47,13 +65,26 @@ void UserDefaults::remove(const std::string& key) {
 UserDefaults::Token UserDefaults::observe(Observer observer) {
     std::lock_guard lock(observersMutex_);
     auto token = nextToken_++;
-    observers_[token] = std::make_shared<Observer>(std::move(observer));
+    auto registration = std::make_shared<Registration>();
+    registration->observer = std::move(observer);
+    observers_[token] = std::move(registration);
     return token;
 }
 
 void UserDefaults::removeObserver(Token token) {
-    std::lock_guard lock(observersMutex_);
-    observers_.erase(token);
+    std::shared_ptr<Registration> registration;
+    {
+        std::lock_guard lock(observersMutex_);
+        auto it = observers_.find(token);
+        if (it == observers_.end()) return;
+        registration = std::move(it->second);
+        observers_.erase(it);
+    }
+    // Wait for calls on other threads; calls this thread is inside of end after we return.
+    const auto here = std::count(observersRunningHere.begin(), observersRunningHere.end(), registration.get());
+    std::unique_lock lock(registration->mutex);
+    registration->removed = true;
+    registration->idle.wait(lock, [&] { return registration->running == here; });
 }
 
 void UserDefaults::load(std::map<std::string, Value> values) {
@@ -62,21 +93,44 @@ void UserDefaults::load(std::map<std::string, Value> values) {
 }
 
 void UserDefaults::notify(const std::string& key) {
-    std::vector<std::shared_ptr<Observer>> observers;
+    std::vector<std::shared_ptr<Registration>> registrations;
     {
         std::lock_guard lock(observersMutex_);
-        for (auto& [token, observer] : observers_) observers.push_back(observer);
+        for (auto& [token, registration] : observers_) registrations.push_back(registration);
     }
-    for (auto& observer : observers) (*observer)(key);
+    for (auto& registration : registrations) {
+        {
+            std::lock_guard lock(registration->mutex);
+            if (registration->removed) continue;
+            ++registration->running;
+        }
+        observersRunningHere.push_back(registration.get());
+        struct EndCall {
+            Registration& registration;
+            ~EndCall() {
+                observersRunningHere.pop_back();
+                {
+                    std::lock_guard lock(registration.mutex);
+                    --registration.running;
+                }
+                registration.idle.notify_all();
+            }
+        } endCall{*registration};
+        registration->observer(key);
+    }
 }
 
 UserDefaults& UserDefaults::standard() {
+    std::lock_guard lock(slotMutex());
     auto& defaults = slot();
     if (!defaults) defaults = std::make_shared<MemoryUserDefaults>();
     return *defaults;
 }
 
-void UserDefaults::install(std::shared_ptr<UserDefaults> defaults) { slot() = std::move(defaults); }
+void UserDefaults::install(std::shared_ptr<UserDefaults> defaults) {
+    std::lock_guard lock(slotMutex());
+    slot().swap(defaults);
+}
 
 // --- persistence -----------------------------------------------------------------------------
 

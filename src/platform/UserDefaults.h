@@ -12,7 +12,8 @@
 namespace swisky {
 
 // The user-defaults store: one value per key. Safe to read from any thread; observers are called
-// on the writer's thread after the write.
+// on the writer's thread after the write. Once removeObserver returns, the observer is neither
+// running on another thread nor called again, so it may capture what its owner destroys next.
 class UserDefaults {
 public:
     using Observer = std::function<void(const std::string& key)>;
@@ -41,7 +42,8 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, Value> values_;
     std::mutex observersMutex_;
-    std::map<Token, std::shared_ptr<Observer>> observers_;
+    struct Registration;
+    std::map<Token, std::shared_ptr<Registration>> observers_;
     Token nextToken_ = 1;
 };
 

@@ -2,6 +2,10 @@
 
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "platform/Setting.h"
 #include "platform/UserDefaults.h"
 
@@ -57,6 +61,50 @@ TEST_F(UserDefaultsTest, ObserversHearWritesAndRemovals) {
     defaults.removeObserver(token);
     defaults.set("b", 1);
     EXPECT_EQ(heard, (std::vector<std::string>{"a", "a"}));
+}
+
+TEST_F(UserDefaultsTest, RemovingAnObserverWaitsForItsCallOnAnotherThread) {
+    auto& defaults = UserDefaults::standard();
+    std::atomic<bool> entered{false};
+    std::atomic<bool> release{false};
+    std::atomic<bool> callEnded{false};
+    auto token = defaults.observe([&](const std::string&) {
+        entered = true;
+        while (!release) std::this_thread::yield();
+        callEnded = true;
+    });
+    std::thread writer([&] { defaults.set("a", 1); });
+    while (!entered) std::this_thread::yield();
+
+    std::atomic<bool> removed{false};
+    bool endedBeforeRemoval = false;
+    std::thread remover([&] {
+        defaults.removeObserver(token);
+        endedBeforeRemoval = callEnded;
+        removed = true;
+    });
+    // Give a removal that does not wait the time to come back before the call is released.
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+    while (!removed && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+    release = true;
+    writer.join();
+    remover.join();
+    EXPECT_TRUE(endedBeforeRemoval);
+}
+
+TEST_F(UserDefaultsTest, AnObserverMayRemoveItselfAndWriteFromItsOwnCall) {
+    auto& defaults = UserDefaults::standard();
+    int calls = 0;
+    UserDefaults::Token token = 0;
+    token = defaults.observe([&](const std::string& key) {
+        ++calls;
+        if (key == "a") defaults.set("b", 2);  // heard re-entrantly
+        if (key == "b") defaults.removeObserver(token);
+    });
+    defaults.set("a", 1);
+    defaults.set("c", 3);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(defaults.object("b")->asInteger(), 2);
 }
 
 TEST(PersistentUserDefaults, TypesSurviveARestart) {
