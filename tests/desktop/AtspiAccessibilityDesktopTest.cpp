@@ -94,8 +94,10 @@ TEST_F(AtspiDesktopTest, FocusedApplicationAndItsFrontWindowAreTheSample) {
     ASSERT_EQ(ax.copyAttributeValue(window, "AXParent", parent), kAXErrorSuccess);
     EXPECT_TRUE(AXUIElementEqual(parent.asElement(), focused.asElement()));
 
-    Value element;
+    Value element, elementFocused;
     EXPECT_EQ(ax.copyAttributeValue(systemWide, "AXFocusedUIElement", element), kAXErrorSuccess);
+    ASSERT_EQ(ax.copyAttributeValue(element.asElement(), "AXFocused", elementFocused), kAXErrorSuccess);
+    EXPECT_EQ(elementFocused.asBool(), true);
 }
 
 TEST_F(AtspiDesktopTest, MenuBarIsTheWindowsMenuBarWithItsMenus) {

@@ -5,6 +5,8 @@
 #include <deque>
 #include <limits>
 
+#include <QDBusArgument>
+
 #include "platform/Platform.h"
 #include "platform/RunLoop.h"
 #include "platform/linux/AtspiElement.h"
@@ -282,6 +284,11 @@ AXError AtspiAccessibility::applicationAttribute(const AtspiRef& app, std::strin
     if (attribute == "AXFocusedUIElement") {
         auto window = frontWindowOf(app);
         if (!window) return kAXErrorNoValue;
+        if (auto focused = focusedDescendantOf(*window)) {
+            if (focused->isNull()) return kAXErrorNoValue;
+            value = AtspiElement::make(*focused);
+            return kAXErrorSuccess;
+        }
         auto snapshot = gatherWindow(*window);
         if (!snapshot) return kAXErrorCannotComplete;
         for (const auto& [ref, node] : snapshot->nodes) {
@@ -578,6 +585,26 @@ std::optional<AtspiRef> AtspiAccessibility::topLevelAncestorOf(const AtspiRef& r
         current = node.parent;
     }
     return std::nullopt;
+}
+
+// The focused element inside a window with one Collection query, the way a caret placement asks
+// for it on the main thread; a null reference when nothing is focused, nothing when the toolkit
+// does not answer the query.
+std::optional<AtspiRef> AtspiAccessibility::focusedDescendantOf(const AtspiRef& window) {
+    constexpr int kMatchAll = 1;
+    constexpr unsigned kCanonicalOrder = 1;
+    QDBusArgument rule;
+    rule.beginStructure();
+    rule << QList<int>{static_cast<int>(atspiState::bit(atspiState::focused)), 0} << kMatchAll;
+    rule.beginMap(QMetaType::fromType<QString>(), QMetaType::fromType<QString>());
+    rule.endMap();
+    rule << kMatchAll << QList<int>{} << kMatchAll << QStringList{} << kMatchAll << false;
+    rule.endStructure();
+    auto reply = bus_->call(window, "org.a11y.atspi.Collection", "GetMatches",
+                            {QVariant::fromValue(rule), kCanonicalOrder, 1, true});
+    if (AtspiBus::errorOf(reply) != kAXErrorSuccess) return std::nullopt;
+    auto matches = atspiReply::refList(reply);
+    return matches.empty() ? AtspiRef{} : matches.front();
 }
 
 // ---- snapshots -----------------------------------------------------------------------------

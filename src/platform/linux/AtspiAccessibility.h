@@ -74,6 +74,7 @@ private:
     std::vector<TopLevel> topLevelsOf(const AtspiRef& app);
     std::optional<AtspiRef> frontWindowOf(const AtspiRef& app);
     std::optional<AtspiRef> topLevelAncestorOf(const AtspiRef& ref);
+    std::optional<AtspiRef> focusedDescendantOf(const AtspiRef& window);
     std::optional<CGRect> extentsOf(const AtspiRef& ref);
     AtspiSnapshotRef snapshotOf(const AtspiRef& ref, const std::vector<std::string>& attributes);
     AtspiSnapshotRef gatherWindow(const AtspiRef& window);
