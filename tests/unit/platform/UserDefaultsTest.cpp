@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -126,6 +127,51 @@ TEST(PersistentUserDefaults, TypesSurviveARestart) {
     EXPECT_EQ(defaults.object("size")->asNumber(), 16.0);
     EXPECT_EQ(*defaults.object("flavour")->asText(), "spicy");
     EXPECT_FALSE(defaults.contains("gone"));
+}
+
+TEST(PersistentUserDefaults, AnUnreadableFileReadsAsEmptyAndTheNextWriteReplacesIt) {
+    struct Case {
+        const char* name;
+        QByteArray contents;
+    };
+    const std::vector<Case> cases{
+        {"truncated", R"({"flag": tr)"},
+        {"not an object", R"([1, 2, 3])"},
+        {"binary", QByteArray("\x00\xff\xfe{", 4)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        auto path = (dir.path() + "/defaults.json").toStdString();
+        {
+            QFile file(QString::fromStdString(path));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.contents);
+        }
+        {
+            PersistentUserDefaults defaults(path);
+            EXPECT_FALSE(defaults.contains("flag"));
+            defaults.set("flag", true);
+        }
+        PersistentUserDefaults defaults(path);
+        EXPECT_EQ(defaults.object("flag"), std::optional<Value>(true));
+    }
+}
+
+TEST(PersistentUserDefaults, StoredValuesOfKindsNeverWrittenAreSkipped) {
+    QTemporaryDir dir;
+    auto path = (dir.path() + "/defaults.json").toStdString();
+    {
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"({"list": [1], "dict": {"a": 1}, "nothing": null, "count": 3, "name": "x"})");
+    }
+    PersistentUserDefaults defaults(path);
+    EXPECT_FALSE(defaults.contains("list"));
+    EXPECT_FALSE(defaults.contains("dict"));
+    EXPECT_FALSE(defaults.contains("nothing"));
+    EXPECT_EQ(defaults.object("count")->asInteger(), 3);
+    EXPECT_EQ(*defaults.object("name")->asText(), "x");
 }
 
 }  // namespace
