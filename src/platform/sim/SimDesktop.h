@@ -211,6 +211,8 @@ private:
     void makeKeyPanel(Panel* panel);
     void forgetPanel(Panel* panel);
     ValueDict panelEntry(const Panel& panel) const;
+    // Under the lock.
+    void eraseWindowEntry(CGWindowID number);
 
     // Locks.
     void editNode(SimNodeId id, const std::function<void(SimNodeState&)>& change);

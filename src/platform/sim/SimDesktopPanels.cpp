@@ -94,6 +94,10 @@ void SimDesktop::updatePanelEntry(const Panel& panel) {
 
 void SimDesktop::removePanelEntry(CGWindowID number) {
     std::unique_lock lock(mutex_);
+    eraseWindowEntry(number);
+}
+
+void SimDesktop::eraseWindowEntry(CGWindowID number) {
     if (!windowList_) return;
     if (auto it = findEntry(*windowList_, number); it != windowList_->end()) windowList_->erase(it);
 }
@@ -121,8 +125,7 @@ void SimDesktop::forgetPanel(Panel* panel) {
     std::unique_lock lock(mutex_);
     if (keyPanel_ == panel) keyPanel_ = nullptr;
     panels_.erase(std::remove(panels_.begin(), panels_.end(), panel), panels_.end());
-    if (!windowList_) return;
-    if (auto it = findEntry(*windowList_, panel->windowNumber()); it != windowList_->end()) windowList_->erase(it);
+    eraseWindowEntry(panel->windowNumber());
 }
 
 }  // namespace swisky
