@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -178,24 +179,28 @@ struct Comparison {
     Value literal;
 };
 
+template <class T>
+int threeWay(T x, T y) {
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+// Exact order of two numbers. Integers beyond 2^53 have no exact float, so an integer and a
+// float with a whole value compare as integers; absent for NaN.
+std::optional<int> compareNumbers(const Value& a, const Value& b) {
+    auto x = a.asInteger();
+    auto y = b.asInteger();
+    if (x && y) return threeWay(*x, *y);
+    double fx = *a.asNumber();
+    double fy = *b.asNumber();
+    if (std::isnan(fx) || std::isnan(fy)) return std::nullopt;
+    return threeWay(fx, fy);
+}
+
 // Three-way order of two values of the same kind; absent when the kinds differ or cannot be ordered.
 std::optional<int> compareValues(const Value& a, const Value& b) {
-    if (a.isNumber() && b.isNumber()) {
-        if (!a.isDouble() && !b.isDouble()) {
-            auto x = *a.asInteger();
-            auto y = *b.asInteger();
-            return x < y ? -1 : (x > y ? 1 : 0);
-        }
-        double x = *a.asNumber();
-        double y = *b.asNumber();
-        if (x < y) return -1;
-        if (x > y) return 1;
-        if (x == y) return 0;
-        return std::nullopt;  // NaN
-    }
+    if (a.isNumber() && b.isNumber()) return compareNumbers(a, b);
     if (a.isText() && b.isText()) {
-        int order = a.asText()->compare(*b.asText());
-        return order < 0 ? -1 : (order > 0 ? 1 : 0);
+        return threeWay(a.asText()->compare(*b.asText()), 0);
     }
     return std::nullopt;
 }

@@ -22,11 +22,13 @@ struct EvaluationCase {
 
 class PredicateEvaluation : public testing::TestWithParam<EvaluationCase> {};
 
-// A status item of the Dock at x = 120.5, with a text, a float and a nested dictionary.
+// A status item of the Dock at x = 120.5, with a text, a float, a nested dictionary and an integer
+// (2^53 + 1) that no float holds.
 Value sampleWindow() {
     ValueDict dict = window(7, 1234, "Dock", 25, CGRectMake(120.5, 0, 30, 24));
     dict["ratio"] = 0.5;
     dict["title"] = "say \"hi\"";
+    dict["big"] = std::int64_t{9007199254740993};
     return Value(std::move(dict));
 }
 
@@ -53,6 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         EvaluationCase{"kCGWindowBounds.Y = 0.0", true}, EvaluationCase{"kCGWindowBounds.Y > -1", true},
         EvaluationCase{"kCGWindowBounds.Y >= -0.5", true}, EvaluationCase{"ratio < 1", true},
         EvaluationCase{"ratio != 0.5", false},
+        EvaluationCase{"big = 9007199254740992.0", false}, EvaluationCase{"big > 9007199254740992.0", true},
+        EvaluationCase{"big = 9007199254740993", true}, EvaluationCase{"big < 9007199254740993.5", true},
         // Texts: exact equality, lexicographic order, both quote styles and escapes.
         EvaluationCase{"kCGWindowOwnerName = 'Dock'", true}, EvaluationCase{"kCGWindowOwnerName != 'Dock'", false},
         EvaluationCase{"kCGWindowOwnerName < \"E\"", true}, EvaluationCase{"kCGWindowOwnerName > \"Dock\"", false},
