@@ -31,6 +31,12 @@ QVariant unwrap(QVariant value) {
 
 bool isArgument(const QVariant& value) { return value.metaType() == QMetaType::fromType<QDBusArgument>(); }
 
+// Another application chooses what its reply holds: a value of an unexpected type is read as
+// nothing, never demarshalled as something else (a number read as text would be a wild pointer).
+bool holds(const QDBusArgument& argument, const char* signature) {
+    return argument.currentSignature() == QLatin1String(signature);
+}
+
 }  // namespace
 
 QVariant firstArgument(const QDBusMessage& reply) {
@@ -41,7 +47,7 @@ QVariant firstArgument(const QDBusMessage& reply) {
 std::string variantText(const QDBusMessage& reply) { return firstArgument(reply).toString().toStdString(); }
 
 AtspiRef ref(const QDBusArgument& argument) {
-    if (argument.currentType() != QDBusArgument::StructureType) return {};
+    if (!holds(argument, "(so)")) return {};
     QString bus;
     QDBusObjectPath path;
     argument.beginStructure();
@@ -66,7 +72,7 @@ std::vector<AtspiRef> refList(const QDBusMessage& reply) {
     auto value = firstArgument(reply);
     if (!isArgument(value)) return refs;
     const auto argument = value.value<QDBusArgument>();
-    if (argument.currentType() != QDBusArgument::ArrayType) return refs;
+    if (!holds(argument, "a(so)")) return refs;
     argument.beginArray();
     while (!argument.atEnd()) refs.push_back(ref(argument));
     argument.endArray();
@@ -75,7 +81,7 @@ std::vector<AtspiRef> refList(const QDBusMessage& reply) {
 
 std::uint64_t states(const QDBusArgument& argument) {
     std::uint64_t set = 0;
-    if (argument.currentType() != QDBusArgument::ArrayType) return set;
+    if (!holds(argument, "au")) return set;
     argument.beginArray();
     int word = 0;
     while (!argument.atEnd()) {
@@ -109,7 +115,7 @@ std::optional<CGRect> extents(const QDBusMessage& reply) {
     auto value = firstArgument(reply);
     if (!isArgument(value)) return std::nullopt;
     const auto argument = value.value<QDBusArgument>();
-    if (argument.currentType() != QDBusArgument::StructureType) return std::nullopt;
+    if (!holds(argument, "(iiii)")) return std::nullopt;
     int x = 0, y = 0, width = 0, height = 0;
     argument.beginStructure();
     argument >> x >> y >> width >> height;

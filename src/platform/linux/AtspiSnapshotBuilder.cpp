@@ -27,8 +27,14 @@ struct CacheItem {
     bool listsChildren = false;
 };
 
+// The two layouts of a cache item; anything else is not read.
+bool isCacheItem(const QDBusArgument& argument) {
+    auto signature = argument.currentSignature();
+    return signature == QLatin1String("((so)(so)(so)iiassusau)") || signature == QLatin1String("((so)(so)(so)a(so)assusau)");
+}
+
 std::optional<CacheItem> readCacheItem(const QDBusArgument& argument) {
-    if (argument.currentType() != QDBusArgument::StructureType) return std::nullopt;
+    if (!isCacheItem(argument)) return std::nullopt;
     CacheItem item;
     auto& node = item.node;
     argument.beginStructure();
