@@ -11,7 +11,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <chrono>
 #include <fstream>
+#include <future>
 #include <sstream>
 
 #include "platform/Events.h"
@@ -35,6 +37,21 @@ bool waitUntil(const std::function<bool()>& condition, double seconds) {
         QThread::msleep(kPollMilliseconds);
     }
     return true;
+}
+
+std::optional<AccessibilityElementSet> gatherOffMainThread(const std::function<AccessibilityElementSet()>& gather,
+                                                           double seconds) {
+    auto future = std::async(std::launch::async, gather);
+    if (!waitUntil([&] { return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, seconds))
+        return std::nullopt;
+    return future.get();
+}
+
+const AccessibilityElement* findTitled(const AccessibilityElementSet& elements, AccessibilityElementRole role,
+                                       const std::string& title) {
+    for (const auto& element : elements)
+        if (element.role() == role && (element.title() == title || element.value() == title)) return &element;
+    return nullptr;
 }
 
 std::optional<std::string> runTool(const std::string& program, const std::vector<std::string>& arguments,
@@ -118,12 +135,7 @@ bool SampleApp::activate() {
     return waitUntil([this] { return isActive(); }, 5);
 }
 
-std::vector<std::string> SampleApp::activations() const {
-    std::vector<std::string> lines;
-    std::ifstream log(logPath_);
-    for (std::string line; std::getline(log, line);) lines.push_back(line);
-    return lines;
-}
+std::vector<std::string> SampleApp::activations() const { return linesOf(logPath_); }
 
 bool SampleApp::waitForActivation(const std::string& line, double seconds) const {
     return waitForNewActivation(line, 0, seconds);
@@ -139,7 +151,18 @@ bool SampleApp::waitForNewActivation(const std::string& line, std::size_t since,
 }
 
 std::optional<CGRect> SampleApp::frameOf(const std::string& label) const {
-    std::ifstream geometry(geometryPath_);
+    return frameInGeometryFile(geometryPath_, label);
+}
+
+std::vector<std::string> linesOf(const std::string& path) {
+    std::vector<std::string> lines;
+    std::ifstream file(path);
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    return lines;
+}
+
+std::optional<CGRect> frameInGeometryFile(const std::string& path, const std::string& label) {
+    std::ifstream geometry(path);
     for (std::string line; std::getline(geometry, line);) {
         auto tab = line.find('\t');
         if (tab == std::string::npos || line.substr(0, tab) != label) continue;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "accessibility/AccessibilityElement.h"
 #include "platform/Geometry.h"
 
 // Support for the tests that run on a real X11 desktop (tests/desktop/session starts one).
@@ -19,6 +20,19 @@ bool waitUntil(const std::function<bool()>& condition, double seconds);
 // Runs a helper program with a time limit; its standard output, or absent when it failed.
 std::optional<std::string> runTool(const std::string& program, const std::vector<std::string>& arguments,
                                    double seconds = 5);
+
+// The lines of a text file (an activation log), oldest first; none when it does not exist.
+std::vector<std::string> linesOf(const std::string& path);
+// The frame a sample application wrote for a label into its geometry file ("<label>\t<x> <y> <w> <h>").
+std::optional<CGRect> frameInGeometryFile(const std::string& path, const std::string& label);
+
+// Runs a gathering off the main thread, as an opening does, while Qt keeps running here; absent when it
+// has not come back within `seconds`.
+std::optional<AccessibilityElementSet> gatherOffMainThread(const std::function<AccessibilityElementSet()>& gather,
+                                                           double seconds);
+// The first element of the role whose title or value is the text.
+const AccessibilityElement* findTitled(const AccessibilityElementSet& elements, AccessibilityElementRole role,
+                                       const std::string& title);
 
 // Saves a picture of the whole screen as <name>.png in the artifacts directory; returns its path.
 std::string saveScreenshot(const std::string& name);

@@ -18,21 +18,6 @@ namespace {
 
 using Role = AccessibilityElementRole;
 
-const AccessibilityElement* findTitled(const AccessibilityElementSet& elements, Role role, const std::string& title) {
-    for (const auto& element : elements)
-        if (element.role() == role && (element.title() == title || element.value() == title)) return &element;
-    return nullptr;
-}
-
-// Off the main thread, as an opening gathers, while Qt keeps running here.
-std::optional<AccessibilityElementSet> gatherOffMainThread(const std::function<AccessibilityElementSet()>& gather,
-                                                           double seconds) {
-    auto future = std::async(std::launch::async, gather);
-    if (!waitUntil([&] { return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, seconds))
-        return std::nullopt;
-    return future.get();
-}
-
 class GatheringDesktopTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "DesktopTestSupport.h"
+#include "engine/SearchEngine.h"
+#include "platform/Accessibility.h"
+#include "platform/UserDefaults.h"
+#include "platform/Workspace.h"
+
+// Qt applications take their own route through the AT-SPI backend (no GetAll, no toolkit cache):
+// these tests read, click and press a real Qt Widgets window (tests/desktop/qt_sample_app).
+namespace swisky::desktop {
+namespace {
+
+using Role = AccessibilityElementRole;
+
+constexpr const char* kWindowTitle = "Swisky Qt Sample";
+constexpr double kStartSeconds = 20;
+constexpr double kGatherSeconds = 10;
+constexpr double kFrameTolerance = 2;
+
+// The Qt sample, started once for the suite with Qt's accessibility bridge forced on.
+struct QtSample {
+    QTemporaryDir directory;
+    QProcess process;
+    std::string logPath = directory.filePath("activations.log").toStdString();
+    std::string geometryPath = directory.filePath("geometry.txt").toStdString();
+    pid_t pid = -1;
+
+    bool start() {
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.start(SWISKY_QT_SAMPLE_APP,
+                      {QString::fromStdString(logPath), QString::fromStdString(geometryPath)});
+        if (!process.waitForStarted(5000)) return false;
+        pid = static_cast<pid_t>(process.processId());
+        return waitUntil([this] { return frameOf("Save") && isFrontmost() && isOnTheAccessibilityBus(); },
+                         kStartSeconds);
+    }
+
+    ~QtSample() {
+        process.terminate();
+        if (!process.waitForFinished(3000)) {
+            process.kill();
+            process.waitForFinished(1000);
+        }
+    }
+
+    bool isRunning() const { return process.state() == QProcess::Running; }
+
+    bool isFrontmost() const {
+        auto frontmost = NSWorkspace::frontmostApplication();
+        return frontmost && frontmost->processIdentifier == pid;
+    }
+
+    bool isOnTheAccessibilityBus() const { return frontWindow() != nullptr; }
+
+    AXUIElementRef frontWindow() const {
+        Value window;
+        if (AXUIElementCopyAttributeValue(AXUIElementCreateApplication(pid), "AXFocusedWindow", window) !=
+            kAXErrorSuccess)
+            return nullptr;
+        return window.asElement();
+    }
+
+    bool activate() {
+        if (isFrontmost()) return true;
+        auto window = runTool("xdotool", {"search", "--all", "--pid", std::to_string(pid), "--name",
+                                          std::string("^") + kWindowTitle + "$"});
+        if (!window) return false;
+        runTool("xdotool", {"windowactivate", window->substr(0, window->find('\n'))});
+        return waitUntil([this] { return isFrontmost(); }, 5);
+    }
+
+    std::optional<CGRect> frameOf(const std::string& label) const {
+        return frameInGeometryFile(geometryPath, label);
+    }
+
+    std::size_t activationCount() const { return linesOf(logPath).size(); }
+
+    bool waitForNewActivation(const std::string& line, std::size_t since) const {
+        return waitUntil(
+            [&] {
+                auto lines = linesOf(logPath);
+                return lines.size() > since &&
+                       std::find(lines.begin() + static_cast<long>(since), lines.end(), line) != lines.end();
+            },
+            5);
+    }
+};
+
+std::optional<std::string> textOf(const AXUIElementRef& element, const char* attribute) {
+    Value value;
+    if (AXUIElementCopyAttributeValue(element, attribute, value) != kAXErrorSuccess) return std::nullopt;
+    return value.text();
+}
+
+CGPoint centreOf(const AccessibilityElement& element) {
+    auto frame = CGRectMake(element.position().x, element.position().y, element.size().width, element.size().height);
+    return {frame.midX(), frame.midY()};
+}
+
+// Where the widget's frame and the element's differ, it is only that the element is the widget's
+// clickable part (Qt gives a check box its indicator and text, without the space to the right).
+enum class Extent { whole, clickablePart };
+
+void expectFrameNear(const AccessibilityElement& element, const CGRect& frame, Extent extent = Extent::whole) {
+    EXPECT_NEAR(element.position().x, frame.minX(), kFrameTolerance);
+    EXPECT_NEAR(element.position().y, frame.minY(), kFrameTolerance);
+    EXPECT_NEAR(element.size().height, frame.height(), kFrameTolerance);
+    if (extent == Extent::whole) {
+        EXPECT_NEAR(element.size().width, frame.width(), kFrameTolerance);
+    } else {
+        EXPECT_LE(element.size().width, frame.width() + kFrameTolerance);
+        EXPECT_GE(element.size().width, frame.width() / 2);
+    }
+}
+
+std::string describe(const AccessibilityElementSet& elements) {
+    std::string text;
+    for (const auto& element : elements)
+        text += element.textsWithRole() + " @ " + std::to_string(element.position().x) + "," +
+                std::to_string(element.position().y) + "\n";
+    return text;
+}
+
+class QtAccessibilityDesktopTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        sample_ = std::make_unique<QtSample>();
+        started_ = sample_->start();
+    }
+    static void TearDownTestSuite() { sample_.reset(); }
+
+    void SetUp() override {
+        UserDefaults::install(std::make_shared<MemoryUserDefaults>());
+        ASSERT_TRUE(started_) << "the Qt sample did not come up, or never registered on the accessibility bus";
+        ASSERT_TRUE(sample().isRunning());
+        ASSERT_TRUE(sample().activate());
+    }
+
+    static QtSample& sample() { return *sample_; }
+
+    static std::optional<AccessibilityElementSet> gather() {
+        pid_t pid = sample().pid;
+        return gatherOffMainThread([pid] { return SearchEngine{}.gatherAllElements(pid); }, kGatherSeconds);
+    }
+
+    // The window's elements of a role and title, by walking its children from the front window.
+    static AXUIElementRef findInFrontWindow(const std::string& role, const std::string& title) {
+        std::vector<AXUIElementRef> found{sample().frontWindow()};
+        if (!found.front()) return nullptr;
+        for (std::size_t i = 0; i < found.size() && found.size() < 2000; ++i) {
+            if (textOf(found[i], "AXRole") == role && textOf(found[i], "AXTitle") == title) return found[i];
+            Value children;
+            if (AXUIElementCopyAttributeValue(found[i], "AXChildren", children) != kAXErrorSuccess) continue;
+            for (const auto& child : *children.asList()) found.push_back(child.asElement());
+        }
+        return nullptr;
+    }
+
+    static inline std::unique_ptr<QtSample> sample_;
+    static inline bool started_ = false;
+};
+
+TEST_F(QtAccessibilityDesktopTest, GatheringGivesTheControlsWithTheirRolesTitlesAndFrames) {
+    auto elements = gather();
+    ASSERT_TRUE(elements) << "the gathering never came back";
+    SCOPED_TRACE(describe(*elements));
+    struct Expected {
+        Role role;
+        const char* title;  // title or value
+        const char* label;  // the sample's name for the control's frame
+        Extent extent = Extent::whole;
+    };
+    const Expected expected[] = {
+        {Role::button, "Save", "Save"},
+        {Role::checkBox, "Remember Me", "Remember Me", Extent::clickablePart},
+        {Role::radioButton, "Light", "Light", Extent::clickablePart},
+        {Role::radioButton, "Dark", "Dark", Extent::clickablePart},
+        {Role::textField, "Hello Swisky", "Name"},
+    };
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.title);
+        const auto* element = findTitled(*elements, e.role, e.title);
+        ASSERT_NE(element, nullptr);
+        auto frame = sample().frameOf(e.label);
+        ASSERT_TRUE(frame);
+        expectFrameNear(*element, *frame, e.extent);
+    }
+    // Qt gives the entry's placeholder where other toolkits give the tooltip.
+    const auto* entry = findTitled(*elements, Role::textField, "Hello Swisky");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->placeholder(), "Your name");
+    EXPECT_EQ(entry->help(), std::nullopt);
+
+    auto notes = std::find_if(elements->begin(), elements->end(), [](const auto& e) { return e.role() == Role::textArea; });
+    ASSERT_NE(notes, elements->end()) << "the notes are a text area";
+    expectFrameNear(*notes, *sample().frameOf("Notes"));
+    for (const auto& element : *elements) EXPECT_NE(element.role(), Role::window);
+}
+
+// Reading a Qt application must never take it down (GetAll crashes Qt 6.4), and it keeps answering.
+TEST_F(QtAccessibilityDesktopTest, TheApplicationSurvivesGatheringAndStillAnswers) {
+    auto first = gather();
+    ASSERT_TRUE(first);
+    ASSERT_FALSE(first->empty());
+    auto second = gather();
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(sample().isRunning());
+    EXPECT_EQ(describe(*second), describe(*first));
+    auto window = sample().frontWindow();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(textOf(window, "AXTitle"), kWindowTitle);
+}
+
+TEST_F(QtAccessibilityDesktopTest, ClickAtTheGatheredFrameOfSaveLands) {
+    auto elements = gather();
+    ASSERT_TRUE(elements);
+    const auto* save = findTitled(*elements, Role::button, "Save");
+    ASSERT_NE(save, nullptr);
+    auto before = sample().activationCount();
+    clickAt(centreOf(*save));
+    EXPECT_TRUE(sample().waitForNewActivation("button Save", before));
+}
+
+TEST_F(QtAccessibilityDesktopTest, PressLandsOnTheRadioButton) {
+    for (const char* radio : {"Dark", "Light"}) {
+        SCOPED_TRACE(radio);
+        auto element = findInFrontWindow("AXRadioButton", radio);
+        ASSERT_TRUE(element);
+        auto before = sample().activationCount();
+        ASSERT_EQ(AXUIElementPerformAction(element, "AXPress"), kAXErrorSuccess);
+        EXPECT_TRUE(sample().waitForNewActivation(std::string("radio ") + radio, before));
+        Value value;
+        ASSERT_EQ(AXUIElementCopyAttributeValue(element, "AXValue", value), kAXErrorSuccess);
+        EXPECT_EQ(value.asInteger(), 1);
+    }
+    EXPECT_TRUE(sample().isRunning());
+}
+
+}  // namespace
+}  // namespace swisky::desktop
