@@ -122,7 +122,7 @@ TEST_F(WindowServerDesktopTest, KeyEventsWithModifierFlagsTypeIntoTheFocusedEntr
     clickAt(centreOf("Name"));
     ASSERT_TRUE(app().waitForNewActivation("focus Name", since));
 
-    pressKey(kA, kCGEventFlagMaskControl);  // select all, so the typing replaces the text
+    pressKey(kA, kCGEventFlagMaskCommand);  // Ctrl+A selects all, so the typing replaces the text
     pressKey(kH, kCGEventFlagMaskShift);
     pressKey(kI);
     since = app().activations().size();

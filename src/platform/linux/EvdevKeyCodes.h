@@ -11,10 +11,4 @@ namespace swisky {
 std::optional<unsigned> xKeyCodeOfVirtualKey(CGKeyCode keyCode);
 std::optional<CGKeyCode> virtualKeyOfXKeyCode(unsigned xKeyCode);
 
-// X key codes of the left modifier keys.
-inline constexpr unsigned kXKeyCodeShift = 50;
-inline constexpr unsigned kXKeyCodeControl = 37;
-inline constexpr unsigned kXKeyCodeAlt = 64;
-inline constexpr unsigned kXKeyCodeSuper = 133;
-
 }  // namespace swisky

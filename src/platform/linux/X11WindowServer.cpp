@@ -4,6 +4,7 @@
 
 #include "platform/WindowList.h"
 #include "platform/linux/EvdevKeyCodes.h"
+#include "platform/linux/LinuxModifiers.h"
 #include "platform/linux/X11EventTap.h"
 
 namespace swisky {
@@ -12,16 +13,6 @@ namespace {
 
 constexpr int kDockLayer = 20;
 constexpr unsigned kButtonLeft = 1, kButtonRight = 3;
-
-// The modifier keys to hold around a key for the event's flags, in press order.
-std::vector<unsigned> modifierKeysOf(CGEventFlags flags) {
-    std::vector<unsigned> keys;
-    if (flags & kCGEventFlagMaskControl) keys.push_back(kXKeyCodeControl);
-    if (flags & kCGEventFlagMaskAlternate) keys.push_back(kXKeyCodeAlt);
-    if (flags & kCGEventFlagMaskShift) keys.push_back(kXKeyCodeShift);
-    if (flags & kCGEventFlagMaskCommand) keys.push_back(kXKeyCodeSuper);
-    return keys;
-}
 
 }  // namespace
 
@@ -98,7 +89,7 @@ void X11WindowServer::postKey(const CGEvent& event) {
         connection_->fakeKey(*key, false);
         return;
     }
-    auto modifiers = modifierKeysOf(event.flags);
+    auto modifiers = xModifierKeysOf(event.flags);
     for (auto modifier : modifiers) connection_->fakeKey(modifier, true);
     connection_->fakeKey(*key, true);
     for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) connection_->fakeKey(*it, false);

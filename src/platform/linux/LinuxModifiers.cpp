@@ -1,0 +1,63 @@
+#include "platform/linux/LinuxModifiers.h"
+
+#include <X11/X.h>
+
+namespace swisky {
+
+static_assert(kXShiftMask == ShiftMask && kXLockMask == LockMask && kXControlMask == ControlMask &&
+              kXMod1Mask == Mod1Mask && kXMod4Mask == Mod4Mask);
+
+namespace {
+
+struct ModifierPlace {
+    CGEventFlags flag;
+    unsigned xBit;
+    unsigned xKey;
+    Qt::KeyboardModifier qt;
+};
+
+// In press order for synthesised keys.
+constexpr ModifierPlace kPlaces[] = {
+    {kCGEventFlagMaskCommand, kXControlMask, kXKeyCodeControlL, Qt::ControlModifier},
+    {kCGEventFlagMaskControl, kXMod4Mask, kXKeyCodeSuperL, Qt::MetaModifier},
+    {kCGEventFlagMaskAlternate, kXMod1Mask, kXKeyCodeAltL, Qt::AltModifier},
+    {kCGEventFlagMaskShift, kXShiftMask, kXKeyCodeShiftL, Qt::ShiftModifier},
+};
+
+}  // namespace
+
+CGEventFlags eventFlagsOfXState(unsigned state) {
+    CGEventFlags flags = 0;
+    for (const auto& place : kPlaces)
+        if (state & place.xBit) flags |= place.flag;
+    return flags;
+}
+
+unsigned xStateOfEventFlags(CGEventFlags flags) {
+    unsigned state = 0;
+    for (const auto& place : kPlaces)
+        if (flags & place.flag) state |= place.xBit;
+    return state;
+}
+
+std::vector<unsigned> xModifierKeysOf(CGEventFlags flags) {
+    std::vector<unsigned> keys;
+    for (const auto& place : kPlaces)
+        if (flags & place.flag) keys.push_back(place.xKey);
+    return keys;
+}
+
+unsigned xModifierKeyOfStateBit(unsigned bit) {
+    for (const auto& place : kPlaces)
+        if (place.xBit == bit) return place.xKey;
+    return 0;
+}
+
+CGEventFlags eventFlagsOfQtModifiers(Qt::KeyboardModifiers modifiers) {
+    CGEventFlags flags = 0;
+    for (const auto& place : kPlaces)
+        if (modifiers.testFlag(place.qt)) flags |= place.flag;
+    return flags;
+}
+
+}  // namespace swisky
