@@ -5,11 +5,11 @@
 
 #include "accessibility/AXEngine2.h"
 #include "display/DisplayEngine.h"
-#include "core/UpdaterController.h"
 
 namespace swisky {
 
 class StatusBarController;
+class UpdaterController;
 class SwiskyEngine;
 class TheInput;
 struct LocalMonitorController;

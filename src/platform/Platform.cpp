@@ -3,14 +3,31 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/GlobalShortcutRegistry.h"
+
 namespace swisky {
 
 namespace {
+
+class NoGlobalShortcuts final : public GlobalShortcutBackend {
+public:
+    void setKeyEvents(KeyEvents) override {}
+    GlobalShortcutGrab grab(const GlobalShortcut&) override { return GlobalShortcutGrab::unavailable; }
+    void ungrab(const GlobalShortcut&) override {}
+};
+
 std::unique_ptr<Platform>& slot() {
     static std::unique_ptr<Platform> platform;
     return platform;
 }
 }  // namespace
+
+Platform::Platform(Backends backends) : backends_(std::move(backends)) {
+    if (!backends_.globalShortcuts) backends_.globalShortcuts = std::make_shared<NoGlobalShortcuts>();
+    globalShortcuts_ = std::make_unique<GlobalShortcutRegistry>(backends_.globalShortcuts);
+}
+
+Platform::~Platform() = default;
 
 void Platform::install(Backends backends) { slot().reset(new Platform(std::move(backends))); }
 

@@ -120,11 +120,13 @@ void UserDefaults::notify(const std::string& key) {
     }
 }
 
-UserDefaults& UserDefaults::standard() {
+UserDefaults& UserDefaults::standard() { return *standardPointer(); }
+
+std::shared_ptr<UserDefaults> UserDefaults::standardPointer() {
     std::lock_guard lock(slotMutex());
     auto& defaults = slot();
     if (!defaults) defaults = std::make_shared<MemoryUserDefaults>();
-    return *defaults;
+    return defaults;
 }
 
 void UserDefaults::install(std::shared_ptr<UserDefaults> defaults) {

@@ -30,6 +30,8 @@ public:
     void removeObserver(Token token);
 
     static UserDefaults& standard();
+    // The same store, for an owner that must outlive a later install of another one.
+    static std::shared_ptr<UserDefaults> standardPointer();
     static void install(std::shared_ptr<UserDefaults> defaults);
 
 protected:

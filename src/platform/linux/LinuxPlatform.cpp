@@ -4,6 +4,7 @@
 #include "platform/linux/AtspiAccessibility.h"
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/QtPanelBackend.h"
+#include "platform/linux/X11GlobalShortcuts.h"
 #include "platform/linux/X11WindowServer.h"
 #include "platform/linux/XkbKeyboardLayout.h"
 
@@ -24,6 +25,7 @@ void installLinuxPlatform() {
     backends.workspace = workspace;
     backends.keyboardLayout = std::make_shared<XkbKeyboardLayout>();
     backends.panels = std::make_shared<QtPanelBackend>();
+    backends.globalShortcuts = X11GlobalShortcuts::create();
     Platform::install(std::move(backends));
 }
 

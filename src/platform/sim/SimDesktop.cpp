@@ -55,6 +55,7 @@ std::shared_ptr<SimDesktop> SimDesktop::install() {
     backends.workspace = desktop;
     backends.keyboardLayout = std::make_shared<UsKeyboardLayout>();
     backends.panels = desktop;
+    backends.globalShortcuts = desktop->globalShortcuts_;
     Platform::install(std::move(backends));
     return desktop;
 }
@@ -487,6 +488,7 @@ AXUIElementRef SimDesktop::applicationElement(pid_t pid) {
 }
 
 AXError SimDesktop::copyAttributeValue(const AXUIElementRef& element, std::string_view attribute, Value& value) {
+    ++attributeReads_;
     std::shared_lock lock(mutex_);
     SimNodeId id;
     if (AXError error = resolve(element, id)) return error;

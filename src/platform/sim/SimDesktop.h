@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "platform/WorkspaceBackend.h"
 #include "platform/sim/SimElement.h"
 #include "platform/sim/SimEventTap.h"
+#include "platform/sim/SimGlobalShortcuts.h"
 #include "platform/sim/SimNode.h"
 #include "platform/sim/SimNodeState.h"
 #include "platform/sim/SimProcess.h"
@@ -67,6 +69,8 @@ public:
     std::vector<SimAction> actions() const;
     std::vector<SimWrite> writes() const;
     void clearAccessibilityLogs();
+    // Single attribute reads answered so far, by any thread.
+    std::size_t attributeReadCount() const { return attributeReads_; }
 
     // --- Staging: window server
     void addWindowInfo(const SimWindowInfo& window);
@@ -112,6 +116,8 @@ public:
     int activateSelfCount() const;
     int hideSelfCount() const;
     int terminateSelfCount() const;
+    // The desktop's global key grabs.
+    SimGlobalShortcuts& globalShortcuts() { return *globalShortcuts_; }
 
     // --- Staging: our own panels. Ordered-in panels are entries of the window list (layer = level,
     // owner = our process); staging a new window list drops them until they are ordered again.
@@ -233,6 +239,8 @@ private:
     int trustPrompts_ = 0;
     std::vector<SimAction> actions_;
     std::vector<SimWrite> writes_;
+    std::atomic<std::size_t> attributeReads_{0};
+    std::shared_ptr<SimGlobalShortcuts> globalShortcuts_ = std::make_shared<SimGlobalShortcuts>();
 
     // Window server
     std::optional<ValueList> windowList_ = ValueList{};
