@@ -15,6 +15,7 @@
 
 #include "platform/RunLoop.h"
 #include "platform/linux/EvdevKeyCodes.h"
+#include "platform/linux/LinuxModifiers.h"
 
 namespace swisky {
 
@@ -50,16 +51,6 @@ std::uint16_t numLockMaskOf(xcb_connection_t* connection) {
     }
     std::free(keyboard);
     std::free(modifiers);
-    return mask;
-}
-
-// Command is Ctrl, Control is Super, Option is Alt.
-std::uint16_t x11ModifierMaskOf(CGEventFlags flags) {
-    std::uint16_t mask = 0;
-    if (flags & kCGEventFlagMaskCommand) mask |= XCB_MOD_MASK_CONTROL;
-    if (flags & kCGEventFlagMaskControl) mask |= XCB_MOD_MASK_4;
-    if (flags & kCGEventFlagMaskAlternate) mask |= XCB_MOD_MASK_1;
-    if (flags & kCGEventFlagMaskShift) mask |= XCB_MOD_MASK_SHIFT;
     return mask;
 }
 
@@ -101,7 +92,7 @@ struct X11GlobalShortcuts::State {
     }
 
     std::uint16_t withoutLocks(std::uint16_t state) const {
-        return state & ~(XCB_MOD_MASK_LOCK | numLockMask) & 0xff;
+        return state & ~(XCB_MOD_MASK_LOCK | numLockMask) & kXModifierBits;
     }
 
     void ungrabKey(xcb_keycode_t keyCode, std::uint16_t modifiers) {
@@ -187,7 +178,7 @@ GlobalShortcutGrab X11GlobalShortcuts::grab(const GlobalShortcut& shortcut) {
     auto keyCode = xKeyCodeOfVirtualKey(static_cast<CGKeyCode>(shortcut.keyCode));
     if (!keyCode || xcb_connection_has_error(s.connection)) return GlobalShortcutGrab::unavailable;
     auto code = static_cast<xcb_keycode_t>(*keyCode);
-    auto modifiers = x11ModifierMaskOf(shortcut.modifiers);
+    auto modifiers = static_cast<std::uint16_t>(xStateOfEventFlags(shortcut.modifiers));
     std::vector<xcb_void_cookie_t> cookies;
     for (auto variant : s.lockVariants())
         cookies.push_back(xcb_grab_key_checked(s.connection, 0, s.root, static_cast<std::uint16_t>(modifiers | variant),
