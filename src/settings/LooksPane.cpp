@@ -1,0 +1,179 @@
+#include "settings/LooksPane.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QSlider>
+#include <QAbstractItemView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "core/Settings.h"
+#include "settings/SettingControls.h"
+#include "settings/SettingsText.h"
+
+namespace swisky {
+
+namespace {
+
+struct SliderRow {
+    const char* name;
+    const char* label;
+    const char* minimumText;
+    const char* maximumText;
+    const char* help;
+};
+
+QLabel* endText(const char* text, QWidget* parent) {
+    auto* label = new QLabel(QString::fromUtf8(text), parent);
+    QFont font = label->font();
+    font.setPointSizeF(font.pointSizeF() * 0.85);
+    label->setFont(font);
+    return label;
+}
+
+// Label, minimum text, slider, maximum text; the help text shows over the whole row.
+QSlider* addSliderRow(QGridLayout* grid, const SliderRow& row, QWidget* parent) {
+    auto* slider = new QSlider(Qt::Horizontal, parent);
+    slider->setObjectName(QString::fromUtf8(row.name));
+    const int at = grid->rowCount();
+    auto* label = new QLabel(QString::fromUtf8(row.label), parent);
+    grid->addWidget(label, at, 0, Qt::AlignRight | Qt::AlignVCenter);
+    QWidget* rowWidgets[] = {label, slider, nullptr, nullptr};
+    if (row.minimumText) {
+        rowWidgets[2] = endText(row.minimumText, parent);
+        rowWidgets[3] = endText(row.maximumText, parent);
+        grid->addWidget(rowWidgets[2], at, 1, Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(slider, at, 2);
+        grid->addWidget(rowWidgets[3], at, 3);
+    } else {
+        grid->addWidget(slider, at, 1, 1, 3);
+    }
+    if (row.help)
+        for (QWidget* widget : rowWidgets)
+            if (widget) widget->setToolTip(QString::fromUtf8(row.help));
+    return slider;
+}
+
+QGridLayout* makeGrid(QWidget* section) {
+    auto* grid = new QGridLayout(section);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(6);
+    grid->setColumnStretch(2, 1);
+    return grid;
+}
+
+// The rows whose control is a picker span the slider columns.
+template <StoredEnum E>
+QComboBox* addPickerRow(QGridLayout* grid, const char* name, const char* label, Setting<E> setting,
+                        const std::vector<E>& cases, QWidget* parent) {
+    auto* picker = new QComboBox(parent);
+    picker->setObjectName(QString::fromUtf8(name));
+    bindPicker<E>(picker, setting, cases);
+    // The long texts are shown whole in the open list, elided in the closed picker if they must be.
+    picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    picker->setMinimumContentsLength(12);
+    picker->view()->setMinimumWidth(picker->view()->sizeHintForColumn(0) + 24);
+    const int at = grid->rowCount();
+    grid->addWidget(new QLabel(QString::fromUtf8(label), parent), at, 0, Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(picker, at, 1, 1, 3);
+    return picker;
+}
+
+}  // namespace
+
+LooksPane::LooksPane(QWidget* parent) : SettingsPane(parent) {
+    setObjectName("LooksPane");
+    addSection("The Menu Bar Icon", theMenuBarIcon(), true);
+    addSection("The Input", theInputMakeup());
+    addSection("The Targets", theTargetsMakeup());
+    addSection("The Background", theBackgroundMakeup());
+}
+
+void LooksPane::addSection(const char* title, QWidget* content, bool first) {
+    if (!first) {
+        column()->addWidget(divider(this));
+        addSpace(7);
+    }
+    column()->addWidget(sectionHeader(title, this));
+    column()->addWidget(content);
+}
+
+QWidget* LooksPane::theMenuBarIcon() {
+    auto* section = new QWidget(this);
+    auto* stack = new QVBoxLayout(section);
+    stack->setContentsMargins(0, 0, 0, 0);
+    auto* hide = new QCheckBox(QStringLiteral("Hide it"), section);
+    hide->setObjectName("hideMenuBarIcon");
+    bindToggle(hide, Settings::hideMenuBarIcon());
+    stack->addWidget(hide);
+    auto* removal = new QCheckBox(QStringLiteral("Allow for temporary removal"), section);
+    removal->setObjectName("allowTemporaryHidingOfMenuBarIcon");
+    bindToggle(removal, Settings::allowTemporaryHidingOfMenuBarIcon());
+    stack->addWidget(removal);
+    auto* note = footnoteLabel("With temporary removal you can just make the icon disappear until you restart Swisky "
+                               "by dragging it out of the Menu Bar while pressing \u2318.",
+                               section);
+    note->setContentsMargins(8, 0, 8, 0);
+    stack->addWidget(note);
+    return section;
+}
+
+QWidget* LooksPane::theInputMakeup() {
+    auto* section = new QWidget(this);
+    auto* grid = makeGrid(section);
+    bindSlider(addSliderRow(grid, {"inputTextSize", "Text size:", "tiny", "ginormous", "How big do you want it?"},
+                            section),
+               Settings::inputTextSize(), {12, 48, 9});
+    bindSlider(addSliderRow(grid, {"inputBackgroundOpacity", "Background opacity:", "transparent", "opaque",
+                                   "How much do you wanna see through?"},
+                            section),
+               Settings::inputBackgroundOpacity(), {0, 1, 1000});
+    bindSlider(addSliderRow(grid, {"inputCornerRadius", "Corner shape:", "rectangle", "pill",
+                                   "See if you like right angles or mega rounded corners"},
+                            section),
+               Settings::inputCornerRadius(), {0, 15, 1500});
+    bindSlider(addSliderRow(grid, {"inputBorderThickness", "Border thickness:", "none", "thick",
+                                   "How much thick is too thick though?"},
+                            section),
+               Settings::inputBorderThickness(), {0, 10, 1000});
+    grid->setRowMinimumHeight(grid->rowCount(), 8);
+    addPickerRow<InputPreset>(grid, "inputPreset", "Preset:", Settings::inputPreset(), allCases<InputPreset>(),
+                              section);
+    return section;
+}
+
+QWidget* LooksPane::theTargetsMakeup() {
+    auto* section = new QWidget(this);
+    auto* grid = makeGrid(section);
+    auto color = Settings::targetsColor();
+    addPickerRow<TargetsColor>(grid, "targetsColor", "Color:", color, allCases<TargetsColor>(), section);
+    auto* hue = addSliderRow(grid, {"targetsCustomColorHue", "Hue:", nullptr, nullptr, nullptr}, section);
+    bindSlider(hue, Settings::targetsCustomColorHueAtLooksPane(), {0, 1, 1000});
+    auto enableHue = [hue, color] { hue->setEnabled(color.get() == TargetsColor::custom); };
+    enableHue();
+    onSettingsChange(hue, {color.key()}, enableHue);
+    return section;
+}
+
+QWidget* LooksPane::theBackgroundMakeup() {
+    auto* section = new QWidget(this);
+    auto* grid = makeGrid(section);
+    auto style = Settings::hazeOverWindowStyle();
+    auto cases = allCases<HazeOverWindowStyle>();
+    std::reverse(cases.begin(), cases.end());
+    addPickerRow<HazeOverWindowStyle>(grid, "hazeOverWindowStyle", "Fade out:", style, cases, section);
+    auto* opacity = addSliderRow(grid, {"hazeOverWindowOpacity", "Opacity:", nullptr, nullptr,
+                                        "This adds a background layer behind the targets so that they stand out "
+                                        "and look even more pretty"},
+                                 section);
+    bindSlider(opacity, Settings::hazeOverWindowOpacity(), {0.1, 0.9, 800});
+    auto enableOpacity = [opacity, style] { opacity->setEnabled(style.get() != HazeOverWindowStyle::onlyTargets); };
+    enableOpacity();
+    onSettingsChange(opacity, {style.key()}, enableOpacity);
+    return section;
+}
+
+}  // namespace swisky

@@ -1,0 +1,22 @@
+#include "settings/PositionPane.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QVBoxLayout>
+
+#include "core/Settings.h"
+#include "settings/SettingControls.h"
+
+namespace swisky {
+
+PositionPane::PositionPane(QWidget* parent) : SettingsPane(parent) {
+    setObjectName("PositionPane");
+    auto* form = new QFormLayout();
+    auto* picker = new QComboBox(this);
+    picker->setObjectName("inputPosition");
+    bindPicker<InputPosition>(picker, Settings::inputPosition(), allCases<InputPosition>());
+    form->addRow(QStringLiteral("Show The Input\u2122:"), picker);
+    column()->addLayout(form);
+}
+
+}  // namespace swisky

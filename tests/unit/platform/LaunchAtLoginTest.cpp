@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/LaunchAtLogin.h"
+#include "platform/Setting.h"
+#include "platform/UserDefaults.h"
+#include "settings/GeneralPane.h"
+
+namespace swisky {
+namespace {
+
+// Each test gets its own configuration directory.
+class LaunchAtLoginTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(config.isValid());
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        UserDefaults::install(std::make_shared<MemoryUserDefaults>());
+    }
+    void TearDown() override { qunsetenv("XDG_CONFIG_HOME"); }
+
+    QString entryPath() const { return config.path() + "/autostart/swisky.desktop"; }
+    void writeEntry(const QByteArray& text) {
+        QDir().mkpath(config.path() + "/autostart");
+        QFile file(entryPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    QTemporaryDir config;
+};
+
+TEST_F(LaunchAtLoginTest, SwitchingOnWritesTheEntryAndOffRemovesIt) {
+    EXPECT_FALSE(LaunchAtLogin::isEnabled());
+    EXPECT_EQ(LaunchAtLogin::autostartEntryPath(), entryPath().toStdString());
+    ASSERT_TRUE(LaunchAtLogin::setEnabled(true));
+    EXPECT_TRUE(LaunchAtLogin::isEnabled());
+    QFile file(entryPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.startsWith("[Desktop Entry]\n"));
+    EXPECT_TRUE(text.contains("Type=Application\n"));
+    EXPECT_TRUE(text.contains("Exec=\"" + QCoreApplication::applicationFilePath().toUtf8() + "\"\n"));
+    ASSERT_TRUE(LaunchAtLogin::setEnabled(false));
+    EXPECT_FALSE(QFile::exists(entryPath()));
+    EXPECT_FALSE(LaunchAtLogin::isEnabled());
+    EXPECT_TRUE(LaunchAtLogin::setEnabled(false));
+}
+
+TEST_F(LaunchAtLoginTest, AnEntrySwitchedOffByTheDesktopCountsAsOff) {
+    for (const char* off : {"Hidden=true", "X-GNOME-Autostart-enabled=false"}) {
+        writeEntry(QByteArray("[Desktop Entry]\nType=Application\nExec=swisky\n") + off + "\n");
+        EXPECT_FALSE(LaunchAtLogin::isEnabled()) << off;
+        ASSERT_TRUE(LaunchAtLogin::setEnabled(true));
+        EXPECT_TRUE(LaunchAtLogin::isEnabled()) << off;
+    }
+}
+
+TEST_F(LaunchAtLoginTest, ARelativeConfigHomeIsIgnored) {
+    qputenv("XDG_CONFIG_HOME", "relative/dir");
+    EXPECT_EQ(LaunchAtLogin::autostartEntryPath(), (QDir::homePath() + "/.config/autostart/swisky.desktop").toStdString());
+}
+
+TEST_F(LaunchAtLoginTest, TheExecutablePathIsQuotedSoThatNoPartOfItIsRunOrExpanded) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"/usr/bin/swisky", "Exec=\"/usr/bin/swisky\"\n"},
+        {"/opt/my apps/swisky", "Exec=\"/opt/my apps/swisky\"\n"},
+        {"/tmp/$(rm -rf ~)/`x`/swisky", "Exec=\"/tmp/\\\\$(rm -rf ~)/\\\\`x\\\\`/swisky\"\n"},
+        {"/tmp/100%/a\"b\\c", "Exec=\"/tmp/100%%/a\\\\\"b\\\\\\\\c\"\n"},
+        {"/tmp/a\nb", "Exec=\"/tmp/a\\nb\"\n"},
+    };
+    for (const auto& [path, exec] : cases) {
+        auto text = LaunchAtLogin::autostartEntryText(path);
+        EXPECT_NE(text.find(exec), std::string::npos) << path << "\n" << text;
+    }
+}
+
+TEST_F(LaunchAtLoginTest, TheToggleShowsTheRealStateAndSwitchesTheEntry) {
+    writeEntry("[Desktop Entry]\nType=Application\nExec=swisky\n");
+    GeneralPane pane;
+    EXPECT_TRUE(pane.launchAtLoginToggle()->isChecked());
+    pane.launchAtLoginToggle()->click();
+    EXPECT_FALSE(QFile::exists(entryPath()));
+    EXPECT_FALSE(pane.launchAtLoginToggle()->isChecked());
+    pane.launchAtLoginToggle()->click();
+    EXPECT_TRUE(LaunchAtLogin::isEnabled());
+    EXPECT_TRUE(pane.launchAtLoginToggle()->isChecked());
+}
+
+TEST_F(LaunchAtLoginTest, WhenTheEntryCannotBeWrittenTheToggleStaysOff) {
+    // A file where the autostart directory should be.
+    QFile blocker(config.path() + "/autostart");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    GeneralPane pane;
+    pane.launchAtLoginToggle()->click();
+    EXPECT_FALSE(pane.launchAtLoginToggle()->isChecked());
+}
+
+TEST_F(LaunchAtLoginTest, MigrationSetsItsFlagOnceAndTouchesNothingElse) {
+    Setting<bool> flag(LaunchAtLogin::kMigrationFlagKey, false);
+    LaunchAtLogin::migrateIfNeeded();
+    EXPECT_TRUE(flag.get());
+    LaunchAtLogin::migrateIfNeeded();
+    EXPECT_TRUE(flag.get());
+    EXPECT_FALSE(QFile::exists(entryPath()));
+}
+
+}  // namespace
+}  // namespace swisky
