@@ -1,11 +1,8 @@
 #include "platform/linux/LinuxModifiers.h"
 
-#include <X11/X.h>
+#include <QtCore/qnamespace.h>
 
 namespace swisky {
-
-static_assert(kXShiftMask == ShiftMask && kXLockMask == LockMask && kXControlMask == ControlMask &&
-              kXMod1Mask == Mod1Mask && kXMod4Mask == Mod4Mask);
 
 namespace {
 
@@ -13,7 +10,7 @@ struct ModifierPlace {
     CGEventFlags flag;
     unsigned xBit;
     unsigned xKey;
-    Qt::KeyboardModifier qt;
+    unsigned qt;
 };
 
 // In press order for synthesised keys.
@@ -53,10 +50,10 @@ unsigned xModifierKeyOfStateBit(unsigned bit) {
     return 0;
 }
 
-CGEventFlags eventFlagsOfQtModifiers(Qt::KeyboardModifiers modifiers) {
+CGEventFlags eventFlagsOfQtModifierBits(unsigned qtModifiers) {
     CGEventFlags flags = 0;
     for (const auto& place : kPlaces)
-        if (modifiers.testFlag(place.qt)) flags |= place.flag;
+        if (qtModifiers & place.qt) flags |= place.flag;
     return flags;
 }
 

@@ -1,12 +1,10 @@
 #pragma once
 
-#include <QtCore/qnamespace.h>
-
 #include <vector>
 
 #include "platform/Events.h"
 
-// No Xlib here: this header is read by Qt code.
+// Neither Xlib nor Qt here: Xlib's macros clash with Qt's headers, and both kinds of file use this.
 
 namespace swisky {
 
@@ -37,7 +35,12 @@ unsigned xStateOfEventFlags(CGEventFlags flags);
 std::vector<unsigned> xModifierKeysOf(CGEventFlags flags);
 // The X key code of the left key that sets one state bit; 0 for other bits.
 unsigned xModifierKeyOfStateBit(unsigned bit);
-// The flags of Qt's modifiers as Qt reports them on X11 (Ctrl as ControlModifier, Super as MetaModifier).
-CGEventFlags eventFlagsOfQtModifiers(Qt::KeyboardModifiers modifiers);
+// The flags of Qt's modifiers as Qt reports them on X11 (Ctrl as ControlModifier, Super as
+// MetaModifier): pass a Qt::KeyboardModifiers, or its toInt().
+CGEventFlags eventFlagsOfQtModifierBits(unsigned qtModifiers);
+template <class QtModifiers>
+CGEventFlags eventFlagsOfQtModifiers(QtModifiers modifiers) {
+    return eventFlagsOfQtModifierBits(static_cast<unsigned>(modifiers.toInt()));
+}
 
 }  // namespace swisky

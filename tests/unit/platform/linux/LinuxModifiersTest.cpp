@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QtCore/qnamespace.h>
+
 #include "platform/linux/EvdevKeyCodes.h"
 #include "platform/linux/LinuxModifiers.h"
 
@@ -45,7 +47,7 @@ TEST(LinuxModifiersTest, OtherStateBitsAndFlagsAreLeftOut) {
     EXPECT_EQ(eventFlagsOfXState(capsNumAndButton1 | kXShiftMask), kCGEventFlagMaskShift);
     EXPECT_EQ(xStateOfEventFlags(kCGEventFlagMaskSecondaryFn), 0u);
     EXPECT_TRUE(xModifierKeysOf(kCGEventFlagMaskSecondaryFn).empty());
-    EXPECT_EQ(eventFlagsOfQtModifiers(Qt::KeypadModifier), 0u);
+    EXPECT_EQ(eventFlagsOfQtModifiers(Qt::KeyboardModifiers(Qt::KeypadModifier)), 0u);
 }
 
 // The modifier keys' own virtual key codes sit on the same keys as their flags.
