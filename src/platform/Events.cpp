@@ -55,6 +55,10 @@ void CGEventTapEnable(const CFMachPortRef& tap, bool enable) {
 
 bool CGEventTapIsEnabled(const CFMachPortRef& tap) { return tap && tap->isEnabled(); }
 
+void CGEventTapSetSwallowsScrollWheel(const CFMachPortRef& tap, bool swallow) {
+    if (tap) tap->setSwallowsScrollWheel(swallow);
+}
+
 CGPoint NSEventMouseLocation() { return Platform::current().windowServer().mouseLocation(); }
 
 }  // namespace swisky

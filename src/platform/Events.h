@@ -82,6 +82,14 @@ public:
     virtual ~EventTap() = default;
     virtual void setEnabled(bool enabled) = 0;
     virtual bool isEnabled() const = 0;
+    // Where the window system hands an event to applications before the tap sees it (X11), a tap
+    // that is going to swallow scroll-wheel events says so beforehand: from then until told
+    // otherwise, and while enabled, scrolls reach no application. Elsewhere the answer suffices.
+    virtual void setSwallowsScrollWheel(bool swallow) { swallowsScrollWheel_ = swallow; }
+    bool swallowsScrollWheel() const { return swallowsScrollWheel_; }
+
+private:
+    bool swallowsScrollWheel_ = false;
 };
 using CFMachPortRef = std::shared_ptr<EventTap>;
 
@@ -89,6 +97,7 @@ using CFMachPortRef = std::shared_ptr<EventTap>;
 CFMachPortRef CGEventTapCreate(CGEventMask mask, CGEventTapCallBack callback);
 void CGEventTapEnable(const CFMachPortRef& tap, bool enable);
 bool CGEventTapIsEnabled(const CFMachPortRef& tap);
+void CGEventTapSetSwallowsScrollWheel(const CFMachPortRef& tap, bool swallow);
 
 // The pointer location, origin at the bottom left of the first screen.
 CGPoint NSEventMouseLocation();

@@ -2,7 +2,7 @@
 """A small GTK 3 window with the common controls, for Swisky's desktop tests.
 
 Every activation (button clicked, check box or radio button toggled, link or menu item activated, Return in
-the entry, and the entry taking the focus) is appended to the activation log as a line "<kind> <label>" and flushed at once, so a test sees
+the entry, the entry taking the focus, and a scroll over the notes) is appended to the activation log as a line "<kind> <label>" and flushed at once, so a test sees
 that a click landed. With --geometry, the screen frame of every labelled control ("<label>\\t<x> <y> <w> <h>",
 top-left origin, in pixels) is written to that file once the window is on screen, so a test can aim at them.
 
@@ -117,8 +117,14 @@ class SampleWindow(Gtk.Window):
         scrolled = Gtk.ScrolledWindow(min_content_height=120)
         view = self.remember("Notes", Gtk.TextView())
         view.get_buffer().set_text("First line of notes\nSecond line\nThird line")
+        view.add_events(Gdk.EventMask.SCROLL_MASK | Gdk.EventMask.SMOOTH_SCROLL_MASK)
+        view.connect("scroll-event", self.on_scroll)
         scrolled.add(view)
         return scrolled
+
+    def on_scroll(self, _view, _event):
+        self.log.record("scroll", "Notes")
+        return False  # the scrolled window still scrolls
 
     def make_table(self):
         store = Gtk.ListStore(str, int)

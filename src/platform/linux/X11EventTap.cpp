@@ -129,13 +129,28 @@ std::shared_ptr<X11EventTap> X11EventTap::create(CGEventMask mask, CGEventTapCal
 X11EventTap::X11EventTap(std::shared_ptr<State> state) : state_(std::move(state)) {}
 
 X11EventTap::~X11EventTap() {
+    scrollGrab_.reset();
     state_->stop = true;
     if (state_->reader.joinable()) state_->reader.join();
     XCloseDisplay(state_->display);
     state_->display = nullptr;
 }
 
-void X11EventTap::setEnabled(bool enabled) { state_->enabled = enabled; }
+void X11EventTap::setEnabled(bool enabled) {
+    state_->enabled = enabled;
+    updateScrollGrab();
+}
+
+void X11EventTap::setSwallowsScrollWheel(bool swallow) {
+    EventTap::setSwallowsScrollWheel(swallow);
+    updateScrollGrab();
+}
+
+void X11EventTap::updateScrollGrab() {
+    bool wanted = swallowsScrollWheel() && state_->enabled;
+    if (wanted && !scrollGrab_) scrollGrab_ = X11ScrollGrab::open();
+    if (scrollGrab_) scrollGrab_->hold(wanted);
+}
 bool X11EventTap::isEnabled() const { return state_->enabled; }
 
 }  // namespace swisky

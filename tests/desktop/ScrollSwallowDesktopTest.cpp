@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+
+#include "DesktopTestSupport.h"
+#include "platform/Events.h"
+
+namespace swisky::desktop {
+namespace {
+
+// Whether another client could take scroll button 4 on the root window now (the server answers
+// BadAccess while we hold it).
+bool anotherClientCanGrabTheWheel() {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c)) return false;
+    xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    auto* error = xcb_request_check(c, xcb_grab_button_checked(c, 0, root, XCB_EVENT_MASK_BUTTON_PRESS,
+                                                                XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE,
+                                                                XCB_NONE, 4, XCB_MOD_MASK_ANY));
+    bool granted = !error;
+    std::free(error);
+    xcb_disconnect(c);
+    return granted;
+}
+
+class ScrollSwallowDesktopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(app().activate());
+        auto notes = app().frameOf("Notes");
+        ASSERT_TRUE(notes);
+        ASSERT_TRUE(runTool("xdotool", {"mousemove", std::to_string(int(notes->midX())), std::to_string(int(notes->midY()))}));
+        tap = CGEventTapCreate(CGEventMaskBit(CGEventType::scrollWheel), [this](CGEventType, const CGEventRef& event) {
+            ++scrollsSeen;
+            return event;
+        });
+        ASSERT_TRUE(tap);
+    }
+    SampleApp& app() { return SampleApp::shared(); }
+    // Scrolls once over the notes; answers whether the sample saw it (the tap sees it either way).
+    bool scrollReachesTheSample() {
+        auto since = app().activations().size();
+        int before = scrollsSeen;
+        EXPECT_TRUE(runTool("xdotool", {"click", "5"}));
+        EXPECT_TRUE(waitUntil([&] { return scrollsSeen > before; }, 3)) << "the tap observes every scroll";
+        return app().waitForNewActivation("scroll Notes", since, 1.5);
+    }
+    CFMachPortRef tap;
+    int scrollsSeen = 0;
+};
+
+TEST_F(ScrollSwallowDesktopTest, ScrollsAreKeptFromApplicationsOnlyWhileTheTapSwallowsThem) {
+    EXPECT_TRUE(scrollReachesTheSample());
+
+    CGEventTapSetSwallowsScrollWheel(tap, true);
+    EXPECT_FALSE(anotherClientCanGrabTheWheel());
+    EXPECT_FALSE(scrollReachesTheSample());
+
+    // A disabled tap (permission withdrawn) lets them through, and holds nothing.
+    CGEventTapEnable(tap, false);
+    EXPECT_TRUE(anotherClientCanGrabTheWheel());
+    CGEventTapEnable(tap, true);
+    EXPECT_FALSE(anotherClientCanGrabTheWheel());
+
+    CGEventTapSetSwallowsScrollWheel(tap, false);
+    EXPECT_TRUE(anotherClientCanGrabTheWheel());
+    EXPECT_TRUE(scrollReachesTheSample());
+}
+
+TEST_F(ScrollSwallowDesktopTest, ATapThatGoesAwayLeavesTheWheelFree) {
+    CGEventTapSetSwallowsScrollWheel(tap, true);
+    ASSERT_FALSE(anotherClientCanGrabTheWheel());
+    tap.reset();
+    EXPECT_TRUE(anotherClientCanGrabTheWheel());
+}
+
+}  // namespace
+}  // namespace swisky::desktop
