@@ -2,18 +2,17 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
-#include <poll.h>
 
 #include <atomic>
 #include <mutex>
 #include <thread>
 
 #include "platform/RunLoop.h"
+#include "platform/linux/ReaderWakeUp.h"
 
 namespace swisky {
 
 namespace {
-constexpr int kPollMilliseconds = 100;
 constexpr int kScrollUp = 4, kScrollDown = 5, kScrollLeft = 6, kScrollRight = 7;
 }  // namespace
 
@@ -24,6 +23,7 @@ struct X11EventTap::State {
     CGEventTapCallBack callback;
     std::atomic<bool> enabled{true};
     std::atomic<bool> stop{false};
+    ReaderWakeUp wakeUp;
     // Pointer moves are coalesced: at most one delivery is queued, and it reports the latest point.
     std::atomic<bool> motionQueued{false};
     std::mutex pointerMutex;
@@ -93,10 +93,10 @@ struct X11EventTap::State {
     }
 
     static void run(const std::shared_ptr<State>& self) {
-        pollfd descriptor{ConnectionNumber(self->display), POLLIN, 0};
+        int descriptor = ConnectionNumber(self->display);
         while (!self->stop) {
             self->readEvents(self);
-            poll(&descriptor, 1, kPollMilliseconds);
+            self->wakeUp.waitFor(descriptor);
         }
     }
 };
@@ -131,6 +131,7 @@ X11EventTap::X11EventTap(std::shared_ptr<State> state) : state_(std::move(state)
 X11EventTap::~X11EventTap() {
     scrollGrab_.reset();
     state_->stop = true;
+    state_->wakeUp.wake();
     if (state_->reader.joinable()) state_->reader.join();
     XCloseDisplay(state_->display);
     state_->display = nullptr;

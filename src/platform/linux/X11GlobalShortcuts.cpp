@@ -1,6 +1,5 @@
 #include "platform/linux/X11GlobalShortcuts.h"
 
-#include <poll.h>
 #include <xcb/xcb.h>
 // The XKB header names a field "explicit", a C++ keyword.
 #define explicit explicit_field
@@ -16,12 +15,12 @@
 #include "platform/RunLoop.h"
 #include "platform/linux/EvdevKeyCodes.h"
 #include "platform/linux/LinuxModifiers.h"
+#include "platform/linux/ReaderWakeUp.h"
 
 namespace swisky {
 
 namespace {
 
-constexpr int kPollMilliseconds = 100;
 constexpr std::uint8_t kBadAccess = 10;
 constexpr xcb_keysym_t kNumLockKeysym = 0xff7f;
 
@@ -79,6 +78,7 @@ struct X11GlobalShortcuts::State {
     xcb_window_t root = 0;
     std::uint16_t numLockMask = 0;
     std::atomic<bool> stop{false};
+    ReaderWakeUp wakeUp;
     std::thread reader;
     std::mutex mutex;  // grabs_, read by the reader thread
     std::vector<Grab> grabs;
@@ -127,8 +127,9 @@ struct X11GlobalShortcuts::State {
             });
     }
 
+    // The main thread's requests may read events into xcb's queue; it wakes the reader after each.
     static void run(const std::shared_ptr<State>& self) {
-        pollfd descriptor{xcb_get_file_descriptor(self->connection), POLLIN, 0};
+        int descriptor = xcb_get_file_descriptor(self->connection);
         while (!self->stop && !xcb_connection_has_error(self->connection)) {
             while (xcb_generic_event_t* event = xcb_poll_for_event(self->connection)) {
                 auto type = event->response_type & 0x7f;
@@ -138,7 +139,7 @@ struct X11GlobalShortcuts::State {
                 }
                 std::free(event);
             }
-            poll(&descriptor, 1, kPollMilliseconds);
+            self->wakeUp.waitFor(descriptor);
         }
     }
 };
@@ -165,6 +166,7 @@ X11GlobalShortcuts::X11GlobalShortcuts(std::shared_ptr<State> state) : state_(st
 
 X11GlobalShortcuts::~X11GlobalShortcuts() {
     state_->stop = true;
+    state_->wakeUp.wake();
     if (state_->reader.joinable()) state_->reader.join();
     // Closing the connection lets the server drop every grab made on it.
     xcb_disconnect(state_->connection);
@@ -190,6 +192,7 @@ GlobalShortcutGrab X11GlobalShortcuts::grab(const GlobalShortcut& shortcut) {
             std::free(error);
         }
     }
+    s.wakeUp.wake();
     if (taken || failed) {
         // Some variants may have been granted: half a shortcut is none.
         s.ungrabKey(code, modifiers);
@@ -197,6 +200,7 @@ GlobalShortcutGrab X11GlobalShortcuts::grab(const GlobalShortcut& shortcut) {
     }
     std::lock_guard lock(s.mutex);
     s.grabs.push_back({shortcut, code, modifiers});
+    s.wakeUp.wake();
     return GlobalShortcutGrab::grabbed;
 }
 
