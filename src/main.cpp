@@ -1,6 +1,3 @@
-#include <cstdio>
+#include "app/SwiskyApp.h"
 
-int main() {
-    std::puts("Swisky: the application is not built yet; only its libraries and tests exist.");
-    return 0;
-}
+int main(int argc, char** argv) { return swisky::SwiskyApp::main(argc, argv); }

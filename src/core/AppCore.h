@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "accessibility/AXEngine2.h"
 #include "display/DisplayEngine.h"
@@ -29,6 +30,28 @@ public:
     std::shared_ptr<TheInput> theInput;
     std::shared_ptr<LocalMonitorController> localMonitorController;
     std::shared_ptr<EventTapController> eventTapController;
+
+    // Wires the system together once the process is trusted for accessibility. Each controller is
+    // made only while its field is absent, so running it again (each time the permission comes
+    // back) only switches the shortcut, the key monitor and the event tap on again: there is one
+    // shortcut handler, one key monitor and one event tap however often it runs.
+    void start();
+
+    // The steps of start, in the order it runs them.
+    void removeObsoleteDefaults();
+    void setUpUpdaterController();
+    void setUpStatusBarController();
+    void setUpAXEngine();
+    void setUpDisplayEngine();
+    void setUpSwiskyEngine();
+    void setUpTheInput();
+    void registerToggleShortcut();
+    void installLocalMonitor();
+    void setUpEventTap();
+    void hideApplication();
+
+    // Deletes a key of the user defaults when it holds a value; writes nothing otherwise.
+    static void removeObsoleteDefault(const std::string& key);
 
     AppCore(const AppCore&) = delete;
     AppCore& operator=(const AppCore&) = delete;

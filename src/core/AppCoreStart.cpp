@@ -1,0 +1,64 @@
+#include "core/AppCore.h"
+
+#include "engine/SwiskyEngine.h"
+#include "platform/UserDefaults.h"
+#include "platform/Workspace.h"
+
+namespace swisky {
+
+void AppCore::start() {
+    removeObsoleteDefaults();
+    setUpUpdaterController();
+    setUpStatusBarController();
+    setUpAXEngine();
+    setUpDisplayEngine();
+    setUpSwiskyEngine();
+    setUpTheInput();
+    registerToggleShortcut();
+    installLocalMonitor();
+    setUpEventTap();
+    hideApplication();
+}
+
+void AppCore::removeObsoleteDefault(const std::string& key) {
+    auto& defaults = UserDefaults::standard();
+    if (defaults.object(key)) defaults.remove(key);
+}
+
+// Keys of earlier versions.
+void AppCore::removeObsoleteDefaults() {
+    removeObsoleteDefault("searchCase");
+    removeObsoleteDefault("inputWidth");
+}
+
+void AppCore::setUpUpdaterController() {
+    if (updaterController) return;
+    updaterController = std::make_shared<UpdaterController>();
+}
+
+void AppCore::setUpStatusBarController() {}
+
+void AppCore::setUpAXEngine() {
+    if (!axEngine) axEngine.emplace();
+}
+
+void AppCore::setUpDisplayEngine() {
+    if (!displayEngine) displayEngine.emplace();
+}
+
+void AppCore::setUpSwiskyEngine() {
+    if (swiskyEngine) return;
+    swiskyEngine = std::make_shared<SwiskyEngine>(SearchEngine{});
+}
+
+void AppCore::setUpTheInput() {}
+
+void AppCore::registerToggleShortcut() {}
+
+void AppCore::installLocalMonitor() {}
+
+void AppCore::setUpEventTap() {}
+
+void AppCore::hideApplication() { NSApplication::hide(); }
+
+}  // namespace swisky

@@ -1,0 +1,109 @@
+#include "core/AppDelegate.h"
+
+#include <QApplication>
+
+#include "accessibility/SpecialAttributeSwitches.h"
+#include "catalog/AppCatalog.h"
+#include "core/AppCore.h"
+#include "core/SplashScreenPanel.h"
+#include "core/URLCommand.h"
+#include "platform/Accessibility.h"
+#include "platform/RunLoop.h"
+
+namespace swisky {
+
+namespace {
+constexpr const char* kAccessibilityNotification = "com.apple.accessibility.api";
+constexpr double kRecheckDelay = 0.1;
+}  // namespace
+
+AppDelegate::AppDelegate() = default;
+
+AppDelegate::~AppDelegate() {
+    if (accessibilityObserver_) DistributedNotificationCenter::removeObserver(accessibilityObserver_);
+    if (activationObserver_) NSWorkspace::removeObserver(activationObserver_);
+}
+
+SplashScreenPanel& AppDelegate::splashScreenWindow() {
+    if (!splashScreenWindow_) splashScreenWindow_ = std::make_unique<SplashScreenPanel>();
+    return *splashScreenWindow_;
+}
+
+bool AppDelegate::applicationShouldHandleReopen(bool) {
+    if (AppCore::shared().statusBarController) {
+        // openSettingsWindow();
+    }
+    return false;
+}
+
+void AppDelegate::applicationDidFinishLaunching() {
+    accessibilityObserver_ = DistributedNotificationCenter::observe(
+        kAccessibilityNotification, [this] { accessibilityPrivilegesDidChange(); });
+    activationObserver_ = NSWorkspace::observeDidActivateApplication(
+        [this](const NSRunningApplication& application) { anAppHasBeenActivated(application); });
+    if (AXIsProcessTrusted()) {
+        AppCore::shared().start();
+        return;
+    }
+    showSplashScreen();
+}
+
+void AppDelegate::showSplashScreen() {
+    auto& panel = splashScreenWindow();
+    panel.setFreshView();
+    panel.show();
+    panel.raise();
+    NSApplication::activate();
+}
+
+void AppDelegate::accessibilityPrivilegesDidChange() {
+    RunLoop::main().runAfter(kRecheckDelay, [this] { recheckAccessibilityPrivileges(); });
+}
+
+bool AppDelegate::everythingIsLive() { return false; }
+
+void AppDelegate::switchInputHooksOff() {}
+
+void AppDelegate::recheckAccessibilityPrivileges() {
+    if (!AXIsProcessTrusted()) {
+        switchInputHooksOff();
+        showSplashScreen();
+        return;
+    }
+    if (everythingIsLive()) return;
+    if (splashScreenWindow_) splashScreenWindow_->hide();
+    AppCore::shared().start();
+    // openSettingsWindow();
+}
+
+void AppDelegate::anAppHasBeenActivated(const NSRunningApplication& application) {
+    if (!AppCore::shared().axEngine) return;
+    auto detail = AppCatalog::shared().appDetailForBundleIdentifier(application.bundleIdentifier);
+    if (!detail || !detail->specialAXAttribute()) return;
+    switch (*detail->specialAXAttribute()) {
+        case SpecialAXAttribute::enhancedUserInterface:
+            enableEnhancedUserInterface(application.processIdentifier);
+            break;
+        case SpecialAXAttribute::manual:
+            enableManualAccessibility(application.processIdentifier);
+            break;
+        case SpecialAXAttribute::both:
+            enableBothSpecialAttributes(application.processIdentifier);
+            break;
+    }
+}
+
+bool AppDelegate::applicationShouldTerminateAfterLastWindowClosed() {
+    if (!QApplication::activeWindow()) NSApplication::hide();
+    return false;
+}
+
+void AppDelegate::openURLs(const std::vector<std::string>& urls) {
+    (void)urls;
+}
+
+void AppDelegate::applyWithQueryItem(const std::string& url) {
+    (void)url;
+}
+
+}  // namespace swisky

@@ -1,0 +1,38 @@
+#include "core/URLCommand.h"
+
+#include <QByteArray>
+#include <QUrl>
+
+namespace swisky {
+
+namespace {
+constexpr std::string_view kOpen = "swisky://openTheInput";
+constexpr std::string_view kClose = "swisky://closeTheInput";
+constexpr std::string_view kToggle = "swisky://toggleTheInput";
+}  // namespace
+
+URLCommand urlCommandFor(std::string_view absoluteString, bool theInputIsVisible) {
+    if (absoluteString.starts_with(kOpen) && !theInputIsVisible) return URLCommand::open;
+    if (absoluteString.starts_with(kClose) && theInputIsVisible) return URLCommand::close;
+    if (absoluteString.starts_with(kToggle)) return URLCommand::toggle;
+    return URLCommand::none;
+}
+
+bool urlCommandReadsWith(URLCommand command) { return command == URLCommand::open || command == URLCommand::toggle; }
+
+std::optional<std::string> withQueryValue(std::string_view url) {
+    QUrl parsed(QString::fromUtf8(url.data(), static_cast<qsizetype>(url.size())), QUrl::StrictMode);
+    if (!parsed.isValid() || !parsed.hasQuery()) return std::nullopt;
+    // Items split by hand: a "+" stays a "+", and an item without "=" is told apart from an empty value.
+    const QByteArray query = parsed.query(QUrl::FullyEncoded).toUtf8();
+    for (const QByteArray& item : query.split('&')) {
+        qsizetype equals = item.indexOf('=');
+        QByteArray name = equals < 0 ? item : item.left(equals);
+        if (QByteArray::fromPercentEncoding(name) != "with") continue;
+        if (equals < 0) return std::nullopt;
+        return QByteArray::fromPercentEncoding(item.mid(equals + 1)).toStdString();
+    }
+    return std::nullopt;
+}
+
+}  // namespace swisky

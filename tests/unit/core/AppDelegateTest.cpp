@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+
+#include "core/AppCore.h"
+#include "core/AppDelegate.h"
+#include "core/SplashScreenPanel.h"
+#include "core/SplashScreenView.h"
+#include "support/SimAppTest.h"
+
+namespace swisky {
+namespace {
+
+constexpr const char* kAccessibilityNotification = "com.apple.accessibility.api";
+
+class AppDelegateTest : public SimAppTest {
+protected:
+    void TearDown() override {
+        delegate.reset();
+        SimAppTest::TearDown();
+    }
+
+    void launch(bool trusted) {
+        sim->setTrusted(trusted);
+        delegate = std::make_unique<AppDelegate>();
+        delegate->applicationDidFinishLaunching();
+    }
+
+    // The desktop's switch changes and tells everyone.
+    void switchAccessibility(bool on) {
+        sim->setTrusted(on);
+        sim->postDistributedNotification(kAccessibilityNotification);
+    }
+
+    bool splashShown() { return delegate->splashScreenWindow().isVisible(); }
+    bool coreStarted() const { return AppCore::shared().swiskyEngine != nullptr; }
+
+    std::unique_ptr<AppDelegate> delegate;
+};
+
+TEST_F(AppDelegateTest, TrustedLaunchStartsTheCoreWithoutThePanel) {
+    launch(true);
+    EXPECT_TRUE(coreStarted());
+    EXPECT_FALSE(splashShown());
+    EXPECT_EQ(sim->activateSelfCount(), 0);
+    EXPECT_EQ(sim->distributedObserverCount(), 1u);
+    EXPECT_EQ(sim->activationObserverCount(), 1u);
+}
+
+TEST_F(AppDelegateTest, UntrustedLaunchShowsThePanelActivatesAndStartsNothing) {
+    launch(false);
+    EXPECT_TRUE(splashShown());
+    EXPECT_EQ(sim->activateSelfCount(), 1);
+    EXPECT_FALSE(coreStarted());
+    EXPECT_FALSE(AppCore::shared().axEngine);
+    EXPECT_EQ(sim->hideSelfCount(), 0);
+}
+
+TEST_F(AppDelegateTest, ThePanelSaysWhyAndReturnAsksForThePermission) {
+    launch(false);
+    SplashScreenView* view = delegate->splashScreenWindow().view();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->grantButton()->text(), "Grant Accessibility Privileges");
+    EXPECT_EQ(view->quitButton()->text(), "Quit Swisky");
+    EXPECT_EQ(view->width(), SplashScreenView::kWidth);
+
+    // Return reaches the view from whichever button has the focus.
+    for (QWidget* focused : {static_cast<QWidget*>(view->grantButton()), static_cast<QWidget*>(view->quitButton())}) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(focused, &press);
+    }
+    EXPECT_EQ(sim->trustPrompts(), 2);
+    EXPECT_EQ(sim->terminateSelfCount(), 0);
+
+    view->quitButton()->click();
+    EXPECT_EQ(sim->terminateSelfCount(), 1);
+}
+
+TEST_F(AppDelegateTest, GrantedPermissionStartsTheCoreATenthOfASecondLater) {
+    launch(false);
+    switchAccessibility(true);
+    loop->advance(0.09);
+    EXPECT_FALSE(coreStarted());
+    EXPECT_TRUE(splashShown());
+    loop->advance(0.02);
+    EXPECT_TRUE(coreStarted());
+    EXPECT_FALSE(splashShown());
+}
+
+TEST_F(AppDelegateTest, WithdrawnPermissionBeforeAnyStartShowsThePanelAgain) {
+    launch(false);
+    delegate->splashScreenWindow().hide();
+    switchAccessibility(false);
+    loop->advance(0.1);
+    EXPECT_TRUE(splashShown());
+    EXPECT_EQ(sim->activateSelfCount(), 2);
+    EXPECT_FALSE(coreStarted());
+}
+
+TEST_F(AppDelegateTest, EachPanelShowingGetsAFreshViewInTheSamePanel) {
+    launch(false);
+    SplashScreenPanel* panel = &delegate->splashScreenWindow();
+    QPointer<SplashScreenView> first = panel->view();
+    delegate->showSplashScreen();
+    EXPECT_EQ(&delegate->splashScreenWindow(), panel);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_TRUE(panel->view());
+}
+
+TEST_F(AppDelegateTest, ActivationSwitchesSpecialAttributesOnlyOnceTheCoreHasStarted) {
+    const pid_t arc = 777;
+    sim->addProcess(arc, "company.thebrowser.Browser", "Arc");
+    const pid_t plain = 778;
+    sim->addProcess(plain, "org.example.Plain", "Plain");
+
+    launch(false);
+    sim->activate(arc);
+    EXPECT_TRUE(sim->writes().empty());
+
+    switchAccessibility(true);
+    loop->advance(0.1);
+    sim->activate(plain);
+    EXPECT_TRUE(sim->writes().empty());
+    sim->activate(arc);
+    ASSERT_FALSE(sim->writes().empty());
+    EXPECT_EQ(sim->writes().front().attribute, "AXEnhancedUserInterface");
+}
+
+TEST_F(AppDelegateTest, ReopenAndLastWindowClosedNeverAnswerYes) {
+    launch(false);
+    EXPECT_FALSE(delegate->applicationShouldHandleReopen(false));
+    EXPECT_FALSE(delegate->applicationShouldTerminateAfterLastWindowClosed());
+    // No window is key offscreen, so the application hides.
+    EXPECT_EQ(sim->hideSelfCount(), 1);
+}
+
+}  // namespace
+}  // namespace swisky

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+
+#include "core/AppCore.h"
+#include "display/DisplayEngine.h"
+#include "platform/ManualRunLoop.h"
+#include "platform/UserDefaults.h"
+#include "support/SimTest.h"
+
+namespace swisky {
+
+// A sim desktop with in-memory settings and a manual clock, and a core that has not started: every
+// field of the shared core is absent before each test and dropped again after it.
+class SimAppTest : public SimTest {
+protected:
+    void SetUp() override {
+        SimTest::SetUp();
+        defaults = std::make_shared<MemoryUserDefaults>();
+        UserDefaults::install(defaults);
+        loop = std::make_shared<ManualRunLoop>();
+        RunLoop::install(loop);
+        clearCore();
+    }
+
+    void TearDown() override {
+        clearCore();
+        RunLoop::install(nullptr);
+    }
+
+    static void clearCore() {
+        auto& core = AppCore::shared();
+        core.updaterController.reset();
+        core.statusBarController.reset();
+        core.axEngine.reset();
+        core.displayEngine.reset();
+        core.swiskyEngine.reset();
+        core.theInput.reset();
+        core.localMonitorController.reset();
+        core.eventTapController.reset();
+        DisplayEngine{}.forgetFocusedObjects();
+    }
+
+    std::shared_ptr<MemoryUserDefaults> defaults;
+    std::shared_ptr<ManualRunLoop> loop;
+};
+
+}  // namespace swisky
