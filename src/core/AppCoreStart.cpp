@@ -1,6 +1,9 @@
 #include "core/AppCore.h"
 
+#include "core/StatusBarController.h"
+#include "core/UpdaterController.h"
 #include "engine/SwiskyEngine.h"
+#include "platform/GlobalShortcutRegistry.h"
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
 
@@ -36,7 +39,9 @@ void AppCore::setUpUpdaterController() {
     updaterController = std::make_shared<UpdaterController>();
 }
 
-void AppCore::setUpStatusBarController() {}
+void AppCore::setUpStatusBarController() {
+    if (!statusBarController) statusBarController = std::make_shared<StatusBarController>();
+}
 
 void AppCore::setUpAXEngine() {
     if (!axEngine) axEngine.emplace();
@@ -53,7 +58,12 @@ void AppCore::setUpSwiskyEngine() {
 
 void AppCore::setUpTheInput() {}
 
-void AppCore::registerToggleShortcut() {}
+// One handler however often this runs: all earlier ones go first.
+void AppCore::registerToggleShortcut() {
+    auto& registry = GlobalShortcutRegistry::shared();
+    registry.setEnabled(true);
+    registry.removeAllHandlers();
+}
 
 void AppCore::installLocalMonitor() {}
 

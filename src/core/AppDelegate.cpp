@@ -5,9 +5,11 @@
 #include "accessibility/SpecialAttributeSwitches.h"
 #include "catalog/AppCatalog.h"
 #include "core/AppCore.h"
+#include "core/OpenSettingsWindow.h"
 #include "core/SplashScreenPanel.h"
 #include "core/URLCommand.h"
 #include "platform/Accessibility.h"
+#include "platform/GlobalShortcutRegistry.h"
 #include "platform/RunLoop.h"
 
 namespace swisky {
@@ -31,7 +33,7 @@ SplashScreenPanel& AppDelegate::splashScreenWindow() {
 
 bool AppDelegate::applicationShouldHandleReopen(bool) {
     if (AppCore::shared().statusBarController) {
-        // openSettingsWindow();
+        openSettingsWindow();
     }
     return false;
 }
@@ -60,9 +62,11 @@ void AppDelegate::accessibilityPrivilegesDidChange() {
     RunLoop::main().runAfter(kRecheckDelay, [this] { recheckAccessibilityPrivileges(); });
 }
 
-bool AppDelegate::everythingIsLive() { return false; }
+bool AppDelegate::everythingIsLive() {
+    return AppCore::shared().swiskyEngine && GlobalShortcutRegistry::shared().isEnabled();
+}
 
-void AppDelegate::switchInputHooksOff() {}
+void AppDelegate::switchInputHooksOff() { GlobalShortcutRegistry::shared().setEnabled(false); }
 
 void AppDelegate::recheckAccessibilityPrivileges() {
     if (!AXIsProcessTrusted()) {
@@ -73,7 +77,7 @@ void AppDelegate::recheckAccessibilityPrivileges() {
     if (everythingIsLive()) return;
     if (splashScreenWindow_) splashScreenWindow_->hide();
     AppCore::shared().start();
-    // openSettingsWindow();
+    openSettingsWindow();
 }
 
 void AppDelegate::anAppHasBeenActivated(const NSRunningApplication& application) {

@@ -6,6 +6,9 @@
 
 #include "core/AppCore.h"
 #include "core/AppDelegate.h"
+#include "core/OpenSettingsWindow.h"
+#include "platform/ApplicationActions.h"
+#include "platform/GlobalShortcutRegistry.h"
 #include "core/SplashScreenPanel.h"
 #include "core/SplashScreenView.h"
 #include "support/SimAppTest.h"
@@ -17,7 +20,12 @@ constexpr const char* kAccessibilityNotification = "com.apple.accessibility.api"
 
 class AppDelegateTest : public SimAppTest {
 protected:
+    void SetUp() override {
+        SimAppTest::SetUp();
+        settingsResponder = NSApplication::addActionResponder(showSettingsWindowAction(), [this] { ++settingsOpened; });
+    }
     void TearDown() override {
+        NSApplication::removeActionResponder(settingsResponder);
         delegate.reset();
         SimAppTest::TearDown();
     }
@@ -38,6 +46,8 @@ protected:
     bool coreStarted() const { return AppCore::shared().swiskyEngine != nullptr; }
 
     std::unique_ptr<AppDelegate> delegate;
+    int settingsOpened = 0;
+    ObserverToken settingsResponder = 0;
 };
 
 TEST_F(AppDelegateTest, TrustedLaunchStartsTheCoreWithoutThePanel) {
@@ -87,6 +97,45 @@ TEST_F(AppDelegateTest, GrantedPermissionStartsTheCoreATenthOfASecondLater) {
     loop->advance(0.02);
     EXPECT_TRUE(coreStarted());
     EXPECT_FALSE(splashShown());
+    EXPECT_EQ(settingsOpened, 1);
+    EXPECT_TRUE(GlobalShortcutRegistry::shared().isEnabled());
+}
+
+TEST_F(AppDelegateTest, TwoNotificationsInARowStartOnceTheSecondFindsEverythingLive) {
+    launch(false);
+    switchAccessibility(true);
+    switchAccessibility(true);
+    loop->advance(0.1);
+    EXPECT_TRUE(coreStarted());
+    EXPECT_EQ(settingsOpened, 1);
+    EXPECT_EQ(sim->hideSelfCount(), 1);
+}
+
+TEST_F(AppDelegateTest, ANotificationWhileEverythingIsLiveDoesNothing) {
+    launch(true);
+    sim->postDistributedNotification(kAccessibilityNotification);
+    loop->advance(0.1);
+    EXPECT_EQ(settingsOpened, 0);
+    EXPECT_EQ(sim->hideSelfCount(), 1);
+    EXPECT_FALSE(splashShown());
+}
+
+TEST_F(AppDelegateTest, WithdrawnPermissionSwitchesTheShortcutsOffUntilItComesBack) {
+    launch(true);
+    auto engine = AppCore::shared().swiskyEngine;
+    switchAccessibility(false);
+    loop->advance(0.1);
+    EXPECT_FALSE(GlobalShortcutRegistry::shared().isEnabled());
+    EXPECT_TRUE(splashShown());
+    EXPECT_EQ(sim->activateSelfCount(), 1);
+    EXPECT_EQ(AppCore::shared().swiskyEngine, engine) << "the core's objects stay";
+
+    switchAccessibility(true);
+    loop->advance(0.1);
+    EXPECT_TRUE(GlobalShortcutRegistry::shared().isEnabled());
+    EXPECT_FALSE(splashShown());
+    EXPECT_EQ(AppCore::shared().swiskyEngine, engine);
+    EXPECT_EQ(settingsOpened, 1);
 }
 
 TEST_F(AppDelegateTest, WithdrawnPermissionBeforeAnyStartShowsThePanelAgain) {
@@ -128,9 +177,19 @@ TEST_F(AppDelegateTest, ActivationSwitchesSpecialAttributesOnlyOnceTheCoreHasSta
     EXPECT_EQ(sim->writes().front().attribute, "AXEnhancedUserInterface");
 }
 
-TEST_F(AppDelegateTest, ReopenAndLastWindowClosedNeverAnswerYes) {
+TEST_F(AppDelegateTest, ReopenOpensTheSettingsOnlyOnceTheCoreHasStarted) {
     launch(false);
     EXPECT_FALSE(delegate->applicationShouldHandleReopen(false));
+    EXPECT_EQ(settingsOpened, 0);
+    switchAccessibility(true);
+    loop->advance(0.1);
+    settingsOpened = 0;
+    EXPECT_FALSE(delegate->applicationShouldHandleReopen(true));
+    EXPECT_EQ(settingsOpened, 1);
+}
+
+TEST_F(AppDelegateTest, ClosingTheLastWindowNeverQuits) {
+    launch(false);
     EXPECT_FALSE(delegate->applicationShouldTerminateAfterLastWindowClosed());
     // No window is key offscreen, so the application hides.
     EXPECT_EQ(sim->hideSelfCount(), 1);
