@@ -1,29 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <xcb/xcb.h>
-
-#include <cstdlib>
-
 #include "DesktopTestSupport.h"
+#include "X11Grabs.h"
 #include "platform/Events.h"
 
 namespace swisky::desktop {
 namespace {
 
-// Whether another client could take scroll button 4 on the root window now (the server answers
-// BadAccess while we hold it).
-bool anotherClientCanGrabTheWheel() {
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(c)) return false;
-    xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    auto* error = xcb_request_check(c, xcb_grab_button_checked(c, 0, root, XCB_EVENT_MASK_BUTTON_PRESS,
-                                                                XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE,
-                                                                XCB_NONE, 4, XCB_MOD_MASK_ANY));
-    bool granted = !error;
-    std::free(error);
-    xcb_disconnect(c);
-    return granted;
-}
+bool anotherClientCanGrabTheWheel() { return anotherClientCanGrabButton(4); }
 
 class ScrollSwallowDesktopTest : public ::testing::Test {
 protected:
