@@ -3,12 +3,15 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "core/Settings.h"
+#include "core/ToggleWith.h"
 #include "platform/LaunchAtLogin.h"
 #include "settings/SettingControls.h"
 #include "settings/SettingsText.h"
+#include "settings/ShortcutRecorder.h"
 
 namespace swisky {
 
@@ -52,8 +55,12 @@ QWidget* GeneralPane::shortcutRow() {
     auto* row = new QWidget(this);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new QLabel(QStringLiteral("Start Swisking with:"), row));
-    layout->addStretch(1);
+    auto* label = new QLabel(QStringLiteral("Start Swisking with:"), row);
+    layout->addWidget(label, 0, Qt::AlignTop);
+    auto* recorder = new ShortcutRecorder(toggleWith(), row);
+    label->setBuddy(recorder->recordButton());
+    label->setMinimumHeight(recorder->recordButton()->sizeHint().height());
+    layout->addWidget(recorder, 1);
     return row;
 }
 

@@ -10,14 +10,16 @@
 #include "platform/Setting.h"
 #include "platform/UserDefaults.h"
 #include "settings/GeneralPane.h"
+#include "support/SimTest.h"
 
 namespace swisky {
 namespace {
 
-// Each test gets its own configuration directory.
-class LaunchAtLoginTest : public ::testing::Test {
+// Each test gets its own configuration directory (and a sim desktop for the settings pane).
+class LaunchAtLoginTest : public SimTest {
 protected:
     void SetUp() override {
+        SimTest::SetUp();
         ASSERT_TRUE(config.isValid());
         qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
         UserDefaults::install(std::make_shared<MemoryUserDefaults>());

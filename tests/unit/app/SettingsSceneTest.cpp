@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+
+#include "app/SettingsScene.h"
+#include "core/AppCore.h"
+#include "core/OpenSettingsWindow.h"
+#include "core/StatusBarController.h"
+#include "platform/ApplicationActions.h"
+#include "settings/SettingsView.h"
+#include "support/SimCoreTest.h"
+
+namespace swisky {
+namespace {
+
+class SettingsSceneTest : public SimCoreTest {
+protected:
+    void TearDown() override {
+        AppCore::shared().statusBarController.reset();
+        SimCoreTest::TearDown();
+    }
+};
+
+TEST_F(SettingsSceneTest, OpenSettingsWindowShowsTheOneSettingsWindow) {
+    SettingsScene scene;
+    EXPECT_EQ(scene.window(), nullptr);
+    openSettingsWindow();
+    ASSERT_NE(scene.window(), nullptr);
+    EXPECT_TRUE(scene.window()->isVisible());
+    auto* first = scene.window();
+    scene.window()->close();
+    EXPECT_FALSE(scene.window()->isVisible());
+    openSettingsWindow();
+    EXPECT_EQ(scene.window(), first);
+    EXPECT_TRUE(scene.window()->isVisible());
+}
+
+TEST_F(SettingsSceneTest, AGoneSceneNoLongerAnswers) {
+    { SettingsScene scene; }
+    EXPECT_FALSE(NSApplication::sendAction(showSettingsWindowAction()));
+}
+
+std::vector<std::pair<std::string, std::vector<std::string>>> titles(const std::vector<CommandMenu>& menus) {
+    std::vector<std::pair<std::string, std::vector<std::string>>> all;
+    for (const auto& menu : menus) {
+        all.push_back({menu.title, {}});
+        for (const auto& item : menu.items) all.back().second.push_back(item.title + " " + item.keyEquivalent);
+    }
+    return all;
+}
+
+TEST_F(SettingsSceneTest, CommandMenusAreEmptyFromVersion13OnAndHoldSixItemsBefore) {
+    using Menus = std::vector<std::pair<std::string, std::vector<std::string>>>;
+    EXPECT_EQ(titles(appCommands(13)), (Menus{{"Swisky", {}}, {"File", {}}, {"Edit", {}}}));
+    EXPECT_EQ(titles(appCommands(12)),
+              (Menus{{"Swisky", {"Settings... ,"}},
+                     {"File", {"Close w"}},
+                     {"Edit", {"Cut x", "Copy c", "Paste v", "Select All a"}}}));
+    // The sim follows a recent system, like the Linux backend.
+    SettingsScene scene;
+    EXPECT_EQ(titles(scene.commands()), titles(appCommands(13)));
+}
+
+TEST_F(SettingsSceneTest, BeforeVersion13TheItemsActThroughTheirKeys) {
+    sim->setSystemMajorVersion(12);
+    SettingsScene scene;
+    openSettingsWindow();
+    std::vector<std::string> keys;
+    for (auto* action : scene.window()->actions()) keys.push_back(action->shortcut().toString().toStdString());
+    EXPECT_EQ(keys, (std::vector<std::string>{"Ctrl+,", "Ctrl+W", "Ctrl+X", "Ctrl+C", "Ctrl+V", "Ctrl+A"}));
+}
+
+TEST_F(SettingsSceneTest, SettingsFromTheMenuWaitsForTheStatusBarController) {
+    SettingsScene scene;
+    openSettingsFromMenu();
+    EXPECT_EQ(scene.window(), nullptr);
+    AppCore::shared().statusBarController = std::make_shared<StatusBarController>();
+    openSettingsFromMenu();
+    ASSERT_NE(scene.window(), nullptr);
+    EXPECT_TRUE(scene.window()->isVisible());
+}
+
+TEST_F(SettingsSceneTest, CloseHidesTheApplicationEvenWithoutAKeyWindow) {
+    const int before = sim->hideSelfCount();
+    closeKeyWindow();
+    EXPECT_EQ(sim->hideSelfCount(), before + 1);
+}
+
+TEST_F(SettingsSceneTest, EditActionsReachTheFocusedFieldAndOthersAreDropped) {
+    QLineEdit field;
+    field.setText("hello");
+    field.show();
+    field.activateWindow();
+    field.setFocus();
+    QApplication::processEvents();
+    if (QApplication::focusWidget() != &field) GTEST_SKIP() << "no focus offscreen";
+    sendEditAction("selectAll:");
+    EXPECT_EQ(field.selectedText().toStdString(), "hello");
+    sendEditAction("frobnicate:");
+}
+
+}  // namespace
+}  // namespace swisky
