@@ -10,9 +10,12 @@
 
 #include <algorithm>
 
+#include "core/AppCore.h"
 #include "core/Settings.h"
+#include "core/StatusBarController.h"
 #include "settings/SettingControls.h"
 #include "settings/SettingsText.h"
+#include "settings/TargetsPreviews.h"
 
 namespace swisky {
 
@@ -68,10 +71,10 @@ QGridLayout* makeGrid(QWidget* section) {
 // The rows whose control is a picker span the slider columns.
 template <StoredEnum E>
 QComboBox* addPickerRow(QGridLayout* grid, const char* name, const char* label, Setting<E> setting,
-                        const std::vector<E>& cases, QWidget* parent) {
+                        const std::vector<E>& cases, QWidget* parent, std::function<void(E)> changed = {}) {
     auto* picker = new QComboBox(parent);
     picker->setObjectName(QString::fromUtf8(name));
-    bindPicker<E>(picker, setting, cases);
+    bindPicker<E>(picker, setting, cases, std::move(changed));
     // The long texts are shown whole in the open list, elided in the closed picker if they must be.
     picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     picker->setMinimumContentsLength(12);
@@ -107,11 +110,11 @@ QWidget* LooksPane::theMenuBarIcon() {
     stack->setContentsMargins(0, 0, 0, 0);
     auto* hide = new QCheckBox(QStringLiteral("Hide it"), section);
     hide->setObjectName("hideMenuBarIcon");
-    bindToggle(hide, Settings::hideMenuBarIcon());
+    bindToggle(hide, Settings::hideMenuBarIcon(), [](bool) { applyMenuBarIconSettings(); });
     stack->addWidget(hide);
     auto* removal = new QCheckBox(QStringLiteral("Allow for temporary removal"), section);
     removal->setObjectName("allowTemporaryHidingOfMenuBarIcon");
-    bindToggle(removal, Settings::allowTemporaryHidingOfMenuBarIcon());
+    bindToggle(removal, Settings::allowTemporaryHidingOfMenuBarIcon(), [](bool) { applyMenuBarIconSettings(); });
     stack->addWidget(removal);
     auto* note = footnoteLabel("With temporary removal you can just make the icon disappear until you restart Swisky "
                                "by dragging it out of the Menu Bar while pressing \u2318.",
@@ -149,9 +152,12 @@ QWidget* LooksPane::theTargetsMakeup() {
     auto* section = new QWidget(this);
     auto* grid = makeGrid(section);
     auto color = Settings::targetsColor();
-    addPickerRow<TargetsColor>(grid, "targetsColor", "Color:", color, allCases<TargetsColor>(), section);
+    auto state = std::make_shared<TargetsPreviewState>();
+    addPickerRow<TargetsColor>(grid, "targetsColor", "Color:", color, allCases<TargetsColor>(), section,
+                               [state](TargetsColor chosen) { targetsColorDidChange(chosen, state); });
     auto* hue = addSliderRow(grid, {"targetsCustomColorHue", "Hue:", nullptr, nullptr, nullptr}, section);
-    bindSlider(hue, Settings::targetsCustomColorHueAtLooksPane(), {0, 1, 1000});
+    bindSlider(hue, Settings::targetsCustomColorHueAtLooksPane(), {0, 1, 1000},
+               [state](double value) { previewTargets(value, state); });
     auto enableHue = [hue, color] { hue->setEnabled(color.get() == TargetsColor::custom); };
     enableHue();
     onSettingsChange(hue, {color.key()}, enableHue);
@@ -169,11 +175,15 @@ QWidget* LooksPane::theBackgroundMakeup() {
                                         "This adds a background layer behind the targets so that they stand out "
                                         "and look even more pretty"},
                                  section);
-    bindSlider(opacity, Settings::hazeOverWindowOpacity(), {0.1, 0.9, 800});
+    bindSlider(opacity, Settings::hazeOverWindowOpacity(), {0.1, 0.9, 800}, [](double) { previewHaze(); });
     auto enableOpacity = [opacity, style] { opacity->setEnabled(style.get() != HazeOverWindowStyle::onlyTargets); };
     enableOpacity();
     onSettingsChange(opacity, {style.key()}, enableOpacity);
     return section;
+}
+
+void applyMenuBarIconSettings() {
+    if (auto controller = AppCore::shared().statusBarController) controller->applyMenuBarIconSettings();
 }
 
 }  // namespace swisky

@@ -20,4 +20,7 @@ private:
     void addSection(const char* title, QWidget* content, bool first = false);
 };
 
+// The two menu-bar icon settings applied to the live tray icon; nothing before the core has made it.
+void applyMenuBarIconSettings();
+
 }  // namespace swisky
