@@ -5,6 +5,8 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QSlider>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QAbstractItemView>
 #include <QVBoxLayout>
 
@@ -68,13 +70,34 @@ QGridLayout* makeGrid(QWidget* section) {
     return grid;
 }
 
+// A picker narrower than its longest text ends the shown text with an ellipsis instead of cutting it
+// off; the open list and the tooltip show it whole.
+class ElidingPicker : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        const QRect textArea = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+        option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideRight, textArea.width());
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    }
+};
+
 // The rows whose control is a picker span the slider columns.
 template <StoredEnum E>
 QComboBox* addPickerRow(QGridLayout* grid, const char* name, const char* label, Setting<E> setting,
                         const std::vector<E>& cases, QWidget* parent, std::function<void(E)> changed = {}) {
-    auto* picker = new QComboBox(parent);
+    auto* picker = new ElidingPicker(parent);
     picker->setObjectName(QString::fromUtf8(name));
     bindPicker<E>(picker, setting, cases, std::move(changed));
+    auto showWholeText = [picker] { picker->setToolTip(picker->currentText()); };
+    showWholeText();
+    QObject::connect(picker, &QComboBox::currentTextChanged, picker, showWholeText);
     // The long texts are shown whole in the open list, elided in the closed picker if they must be.
     picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     picker->setMinimumContentsLength(12);

@@ -18,6 +18,7 @@ namespace swisky {
 // (stored as false, so that the default does not come back). While recording, the registry lets go
 // of every shortcut so that the current one can be pressed too.
 class ShortcutRecorder : public QWidget {
+    Q_OBJECT
 public:
     explicit ShortcutRecorder(GlobalShortcutName name, QWidget* parent = nullptr);
     ~ShortcutRecorder() override;

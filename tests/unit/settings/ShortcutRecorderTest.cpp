@@ -18,7 +18,10 @@ constexpr CGEventFlags kCommandShift = kCGEventFlagMaskCommand | kCGEventFlagMas
 constexpr CGEventFlags kCommandOption = kCGEventFlagMaskCommand | kCGEventFlagMaskAlternate;
 constexpr std::int64_t kVirtualKeyK = 40;
 
-TEST(ShortcutTextTest, CombinationsReadInLinuxNotation) {
+// Key names come from the keyboard layout of the (sim) platform.
+class ShortcutTextTest : public SimTest {};
+
+TEST_F(ShortcutTextTest, CombinationsReadInLinuxNotation) {
     const std::vector<std::pair<GlobalShortcut, std::string>> cases = {
         {{49, kCommandShift}, "Ctrl+Shift+Space"},
         {{0, kCGEventFlagMaskControl | kCGEventFlagMaskAlternate}, "Alt+Super+A"},
@@ -32,7 +35,7 @@ TEST(ShortcutTextTest, CombinationsReadInLinuxNotation) {
     for (const auto& [shortcut, text] : cases) EXPECT_EQ(shortcutDisplayText(shortcut), text);
 }
 
-TEST(ShortcutTextTest, KeysComeFromXKeyCodesWhereThereAreAnyElseFromQtsKey) {
+TEST_F(ShortcutTextTest, KeysComeFromXKeyCodesWhereThereAreAnyElseFromQtsKey) {
     EXPECT_EQ(virtualKeyOfKeyEvent(Qt::Key_Space, 65, true), CGKeyCode(49));
     // Shift+1 is "!" to Qt; the X key code still names the key.
     EXPECT_EQ(virtualKeyOfKeyEvent(Qt::Key_Exclam, 10, true), CGKeyCode(18));
@@ -41,7 +44,7 @@ TEST(ShortcutTextTest, KeysComeFromXKeyCodesWhereThereAreAnyElseFromQtsKey) {
     EXPECT_EQ(virtualKeyOfKeyEvent(Qt::Key_Exclam, 0, false), std::nullopt);
 }
 
-TEST(ShortcutTextTest, AKeyNeedsCtrlAltOrSuperUnlessItIsAFunctionKey) {
+TEST_F(ShortcutTextTest, AKeyNeedsCtrlAltOrSuperUnlessItIsAFunctionKey) {
     EXPECT_TRUE(acceptsAsGlobalShortcut({49, kCommandShift}));
     EXPECT_TRUE(acceptsAsGlobalShortcut({0, kCGEventFlagMaskControl}));
     EXPECT_TRUE(acceptsAsGlobalShortcut({96, 0}));

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+
+#include "DesktopTestSupport.h"
+#include "app/SettingsScene.h"
+#include "core/OpenSettingsWindow.h"
+#include "core/ToggleWith.h"
+#include "platform/GlobalShortcutRegistry.h"
+#include "platform/UserDefaults.h"
+#include "platform/linux/X11GlobalShortcuts.h"
+#include "settings/SettingsView.h"
+#include "settings/ShortcutRecorder.h"
+
+namespace swisky::desktop {
+namespace {
+
+// The settings window on the real desktop, opened the way the application opens it, with the global
+// shortcut held by the registry as the core holds it.
+class SettingsDesktopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UserDefaults::install(std::make_shared<MemoryUserDefaults>());
+        registry().removeAllHandlers();
+        registry().setEnabled(true);
+        registry().onKeyDown(toggleWith(), [this] { ++toggles; });
+        ASSERT_EQ(registry().grabState("toggleWith"), GlobalShortcutGrab::grabbed);
+        scene = std::make_unique<SettingsScene>();
+        openSettingsWindow();
+        ASSERT_NE(scene->window(), nullptr);
+        ASSERT_TRUE(waitUntil([&] { return scene->window()->isActiveWindow(); }, 5));
+    }
+    void TearDown() override {
+        scene.reset();
+        registry().removeAllHandlers();
+    }
+    static GlobalShortcutRegistry& registry() { return GlobalShortcutRegistry::shared(); }
+    bool togglesBecome(int count) {
+        return waitUntil([&] { return toggles >= count; }, 5) && !waitUntil([&] { return toggles > count; }, 0.3);
+    }
+    CGPoint centreOf(QWidget* widget) {
+        QPoint centre = widget->mapToGlobal(widget->rect().center());
+        return {double(centre.x()), double(centre.y())};
+    }
+
+    std::unique_ptr<SettingsScene> scene;
+    int toggles = 0;
+};
+
+TEST_F(SettingsDesktopTest, EveryPaneShownWholeInAWindowOfItsSize) {
+    auto* view = scene->window();
+    const char* names[] = {"general", "search", "looks", "position", "extra"};
+    QDir().mkpath(SWISKY_ARTIFACTS_DIR);
+    for (int i = 0; i < view->tabs()->count(); ++i) {
+        SCOPED_TRACE(names[i]);
+        view->tabs()->setCurrentIndex(i);
+        waitUntil([] { return false; }, 0.3);
+        QWidget* page = view->tabs()->widget(i);
+        // The page is as tall as its content asks: nothing is cut, no empty band below.
+        EXPECT_GE(page->height(), page->sizeHint().height());
+        EXPECT_LE(page->height(), page->sizeHint().height() + 4);
+        EXPECT_EQ(view->size(), view->sizeHint());
+        QPixmap shot = view->screen()->grabWindow(view->winId());
+        EXPECT_TRUE(shot.save(QString(SWISKY_ARTIFACTS_DIR) + "/settings-pane-" + names[i] + ".png"));
+    }
+}
+
+TEST_F(SettingsDesktopTest, ARecordedShortcutOpensTheInputAtOnceAndTheOldOneNoLonger) {
+    ASSERT_TRUE(runTool("xdotool", {"key", "--clearmodifiers", "ctrl+shift+space"}));
+    ASSERT_TRUE(togglesBecome(1));
+
+    auto* recorder = scene->window()->findChild<ShortcutRecorder*>();
+    ASSERT_NE(recorder, nullptr);
+    clickAt(centreOf(recorder->recordButton()));
+    ASSERT_TRUE(waitUntil([&] { return recorder->isRecording(); }, 5));
+    // Ctrl-Alt-K pressed on the keyboard (XTest), as the user would.
+    ASSERT_TRUE(runTool("xdotool", {"key", "--clearmodifiers", "ctrl+alt+k"}));
+    ASSERT_TRUE(waitUntil([&] { return !recorder->isRecording(); }, 5));
+    EXPECT_EQ(recorder->recordButton()->text().toStdString(), "Ctrl+Alt+K");
+    EXPECT_EQ(registry().grabState("toggleWith"), GlobalShortcutGrab::grabbed);
+    EXPECT_EQ(toggles, 1);
+
+    ASSERT_TRUE(runTool("xdotool", {"key", "--clearmodifiers", "ctrl+alt+k"}));
+    EXPECT_TRUE(togglesBecome(2));
+    ASSERT_TRUE(runTool("xdotool", {"key", "--clearmodifiers", "ctrl+shift+space"}));
+    EXPECT_TRUE(togglesBecome(2));
+}
+
+TEST_F(SettingsDesktopTest, ACombinationAnotherClientHoldsIsRefusedAndTheOldOneStays) {
+    // Another X client holds Ctrl-Alt-J (J is virtual key 38).
+    auto other = X11GlobalShortcuts::create();
+    ASSERT_TRUE(other);
+    ASSERT_EQ(other->grab({38, kCGEventFlagMaskCommand | kCGEventFlagMaskAlternate}), GlobalShortcutGrab::grabbed);
+
+    auto* recorder = scene->window()->findChild<ShortcutRecorder*>();
+    clickAt(centreOf(recorder->recordButton()));
+    ASSERT_TRUE(waitUntil([&] { return recorder->isRecording(); }, 5));
+    ASSERT_TRUE(runTool("xdotool", {"key", "--clearmodifiers", "ctrl+alt+j"}));
+    ASSERT_TRUE(waitUntil([&] { return !recorder->isRecording(); }, 5));
+    EXPECT_EQ(recorder->warning().toStdString(),
+              "Ctrl+Alt+J is already used by another program. Your shortcut was not changed.");
+    EXPECT_EQ(recorder->recordButton()->text().toStdString(), "Ctrl+Shift+Space");
+    scene->window()->screen()->grabWindow(scene->window()->winId())
+        .save(QString(SWISKY_ARTIFACTS_DIR) + "/settings-shortcut-taken.png");
+
+    ASSERT_TRUE(runTool("xdotool", {"key", "--clearmodifiers", "ctrl+shift+space"}));
+    EXPECT_TRUE(togglesBecome(1));
+    other.reset();
+}
+
+}  // namespace
+}  // namespace swisky::desktop
