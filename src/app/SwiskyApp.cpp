@@ -9,6 +9,7 @@
 
 #include "app/CommandLine.h"
 #include "app/InstanceBus.h"
+#include "platform/LaunchAtLogin.h"
 #include "platform/QtRunLoop.h"
 #include "platform/UserDefaults.h"
 #include "platform/linux/LinuxPlatform.h"
@@ -38,6 +39,9 @@ std::optional<int> forwardToRunningInstance(const std::vector<std::string>& urls
 std::vector<std::string> argumentsOf(int argc, char** argv) { return {argv + std::min(argc, 1), argv + argc}; }
 
 }  // namespace
+
+// The scene only registers for its action when made, so running the migration after it changes nothing.
+SwiskyApp::SwiskyApp() { LaunchAtLogin::migrateIfNeeded(); }
 
 int SwiskyApp::main(int argc, char** argv) {
     const CommandLine command = parseCommandLine(argumentsOf(argc, argv));
