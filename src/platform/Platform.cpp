@@ -29,7 +29,12 @@ Platform::Platform(Backends backends) : backends_(std::move(backends)) {
 
 Platform::~Platform() = default;
 
-void Platform::install(Backends backends) { slot().reset(new Platform(std::move(backends))); }
+// The old platform goes first: its registry lets go of the backends (the shortcut backend's key
+// events among them), which the new one may share.
+void Platform::install(Backends backends) {
+    slot().reset();
+    slot().reset(new Platform(std::move(backends)));
+}
 
 Platform& Platform::current() {
     auto& platform = slot();
