@@ -10,6 +10,7 @@
 #include "platform/Platform.h"
 #include "platform/RunLoop.h"
 #include "platform/linux/AtspiElement.h"
+#include "platform/linux/AtspiMatchRule.h"
 #include "platform/linux/AtspiNodeAttributes.h"
 #include "platform/linux/AtspiReply.h"
 #include "platform/linux/AtspiRoles.h"
@@ -591,17 +592,8 @@ std::optional<AtspiRef> AtspiAccessibility::topLevelAncestorOf(const AtspiRef& r
 // for it on the main thread; a null reference when nothing is focused, nothing when the toolkit
 // does not answer the query.
 std::optional<AtspiRef> AtspiAccessibility::focusedDescendantOf(const AtspiRef& window) {
-    constexpr int kMatchAll = 1;
-    constexpr unsigned kCanonicalOrder = 1;
-    QDBusArgument rule;
-    rule.beginStructure();
-    rule << QList<int>{static_cast<int>(atspiState::bit(atspiState::focused)), 0} << kMatchAll;
-    rule.beginMap(QMetaType::fromType<QString>(), QMetaType::fromType<QString>());
-    rule.endMap();
-    rule << kMatchAll << QList<int>{} << kMatchAll << QStringList{} << kMatchAll << false;
-    rule.endStructure();
     auto reply = bus_->call(window, "org.a11y.atspi.Collection", "GetMatches",
-                            {QVariant::fromValue(rule), kCanonicalOrder, 1, true});
+                            {atspiStateMatchRule({atspiState::focused}), kAtspiCanonicalOrder, 1, true});
     if (AtspiBus::errorOf(reply) != kAXErrorSuccess) return std::nullopt;
     auto matches = atspiReply::refList(reply);
     return matches.empty() ? AtspiRef{} : matches.front();

@@ -172,20 +172,21 @@ std::optional<pid_t> AtspiBus::pidOf(const std::string& bus) {
     return pid;
 }
 
-bool AtspiBus::isQtApplication(const std::string& bus) {
+std::string AtspiBus::toolkitName(const std::string& bus) {
     {
         std::lock_guard lock(cacheMutex_);
-        if (auto found = qtApplications_.find(bus); found != qtApplications_.end()) return found->second;
+        if (auto found = toolkits_.find(bus); found != toolkits_.end()) return found->second;
     }
     auto reply = property({bus, AtspiRef::kRootPath}, "org.a11y.atspi.Application", "ToolkitName");
-    if (errorOf(reply) != kAXErrorSuccess) return false;  // unknown: not cached, asked again next time
-    auto toolkit = atspiReply::variantText(reply);
-    bool qt = toolkit.starts_with("Qt") || toolkit.starts_with("qt");
+    if (errorOf(reply) != kAXErrorSuccess) return {};  // unknown: not cached, asked again next time
+    auto toolkit = atspiReply::variantText(reply).substr(0, 64);
     std::lock_guard lock(cacheMutex_);
-    makeRoomIn(qtApplications_);
-    qtApplications_[bus] = qt;
-    return qt;
+    makeRoomIn(toolkits_);
+    toolkits_[bus] = toolkit;
+    return toolkit;
 }
+
+const AtspiToolkitRules& AtspiBus::toolkitRules(const std::string& bus) { return atspiToolkitRules(toolkitName(bus)); }
 
 std::vector<AtspiRef> AtspiBus::applications() {
     auto reply = call({AtspiRef::kRegistryBus, AtspiRef::kRootPath}, "org.a11y.atspi.Accessible", "GetChildren");

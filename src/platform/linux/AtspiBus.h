@@ -17,6 +17,7 @@
 
 #include "platform/AXError.h"
 #include "platform/linux/AtspiRef.h"
+#include "platform/linux/AtspiToolkitRules.h"
 
 namespace swisky {
 
@@ -56,8 +57,10 @@ public:
 
     // The process behind an application's bus name; cached, as unique names are never reused.
     std::optional<pid_t> pidOf(const std::string& bus);
-    // Whether the application's toolkit is Qt (cached per bus name).
-    bool isQtApplication(const std::string& bus);
+    // The toolkit name the application reports (cached per bus name); empty when it does not answer.
+    std::string toolkitName(const std::string& bus);
+    // The rules of the application's toolkit.
+    const AtspiToolkitRules& toolkitRules(const std::string& bus);
     // The applications registered with the registry.
     std::vector<AtspiRef> applications();
     // The registered application of a process, if any.
@@ -78,7 +81,7 @@ private:
 
     std::mutex cacheMutex_;
     std::unordered_map<std::string, pid_t> pids_;
-    std::unordered_map<std::string, bool> qtApplications_;
+    std::unordered_map<std::string, std::string> toolkits_;
     std::unordered_map<std::string, std::chrono::steady_clock::time_point> stalledUntil_;
 };
 

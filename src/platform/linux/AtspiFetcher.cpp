@@ -1,8 +1,12 @@
 #include "platform/linux/AtspiFetcher.h"
 
 #include <algorithm>
+#include <bit>
+#include <limits>
 
+#include "platform/linux/AtspiMatchRule.h"
 #include "platform/linux/AtspiReply.h"
+#include "platform/linux/AtspiRoles.h"
 
 namespace swisky {
 
@@ -22,6 +26,8 @@ bool ready(const AtspiNode& node, AtspiField field) {
             return node.settled(F::parent);
         case F::localizedRole:
             return node.settled(F::role);
+        case F::uri:
+            return node.settled(F::interfaces);
         default:
             return true;
     }
@@ -39,6 +45,9 @@ bool inheritFailure(AtspiNode& node, AtspiField field) {
             break;
         case F::localizedRole:
             prerequisite = F::role;
+            break;
+        case F::uri:
+            prerequisite = F::interfaces;
             break;
         default:
             return false;
@@ -67,9 +76,9 @@ constexpr DirectRead kDirectReads[] = {
     {F::extents, "org.a11y.atspi.Component", "GetExtents", false},
     {F::text, "org.a11y.atspi.Text", "GetText", false},
     {F::number, "org.a11y.atspi.Value", "CurrentValue", true},
-    {F::uri, "org.a11y.atspi.Hyperlink", "GetURI", false},
     {F::identifier, kAccessible, "AccessibleId", true},
     {F::interfaces, kAccessible, "GetInterfaces", false},
+    {F::showingChildren, "org.a11y.atspi.Collection", "GetMatches", false},
 };
 
 const DirectRead* directReadOf(AtspiField field) {
@@ -84,8 +93,10 @@ QList<QVariant> argumentsOf(AtspiField field) {
             return {0U};  // screen coordinates
         case F::text:
             return {0, -1};  // the whole text
-        case F::uri:
-            return {0};  // the first anchor
+        case F::showingChildren:
+            // Direct children only (no traversal), in their order, at most as many as a list may hold.
+            return {atspiStateMatchRule({atspiState::showing}), kAtspiCanonicalOrder, static_cast<int>(kMaxChildren),
+                    false};
         default:
             return {};
     }
@@ -122,6 +133,21 @@ int remainingTimeoutMs(AtspiDeadline deadline) {
     return static_cast<int>(std::min<long long>(left.count(), AtspiBus::kCallTimeoutMs));
 }
 
+namespace {
+
+int remainingMs(AtspiDeadline deadline) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return static_cast<int>(std::clamp<long long>(left.count(), 0, std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
+int pipelinedTimeoutMs(AtspiDeadline deadline, std::size_t queued) {
+    constexpr std::size_t kQueuedCallsPerMs = 4;
+    auto allowed = static_cast<long long>(AtspiBus::kCallTimeoutMs + queued / kQueuedCallsPerMs);
+    return static_cast<int>(std::min<long long>(remainingMs(deadline), allowed));
+}
+
 struct AtspiFetcher::Pending {
     AtspiNode* node;
     AtspiField field;
@@ -129,14 +155,37 @@ struct AtspiFetcher::Pending {
     std::size_t index = 0;  // the child, for child states
 };
 
+namespace {
+
+// The accessible's own properties that one GetAll answers together.
+const AtspiFields kPropertyFields = fieldBits({F::name, F::description, F::childCount, F::identifier});
+
+AtspiFields unsettledAmong(const AtspiNode& node, AtspiFields fields) {
+    AtspiFields unsettled = 0;
+    for (int f = 0; f < static_cast<int>(F::count); ++f) {
+        auto bit = fieldBit(static_cast<AtspiField>(f));
+        if ((fields & bit) && !node.settled(static_cast<AtspiField>(f))) unsettled |= bit;
+    }
+    return unsettled;
+}
+
+}  // namespace
+
 void AtspiFetcher::fetch(const std::vector<Request>& requests, AtspiDeadline deadline) {
     for (int round = 0; round < kMaxRounds; ++round) {
         std::vector<Pending> pending;
         bool waiting = false;
         for (const auto& request : requests) {
+            AtspiFields fields = request.fields;
+            // Two or more of the accessible's properties: one call for all of them, where it is safe.
+            auto properties = unsettledAmong(*request.node, fields & kPropertyFields);
+            if (std::popcount(properties) >= 2 && !bus_.toolkitRules(request.node->ref.bus).crashesOnGetAll) {
+                send(*request.node, F::properties, deadline, pending);
+                fields &= ~kPropertyFields;
+            }
             for (int f = 0; f < static_cast<int>(F::count); ++f) {
                 auto field = static_cast<AtspiField>(f);
-                if (!(request.fields & fieldBit(field)) || request.node->settled(field)) continue;
+                if (!(fields & fieldBit(field)) || request.node->settled(field)) continue;
                 if (!ready(*request.node, field)) {
                     waiting = true;
                     continue;
@@ -151,7 +200,9 @@ void AtspiFetcher::fetch(const std::vector<Request>& requests, AtspiDeadline dea
 }
 
 void AtspiFetcher::send(AtspiNode& node, AtspiField field, AtspiDeadline deadline, std::vector<Pending>& pending) {
-    int timeout = remainingTimeoutMs(deadline);
+    // The query of a long list's showing members visits the whole list in the application: it may
+    // take longer than any single read, up to the deadline.
+    int timeout = field == F::showingChildren ? remainingMs(deadline) : pipelinedTimeoutMs(deadline, pending.size());
     if (timeout == 0) {
         node.fail(field, kAXErrorCannotComplete);
         return;
@@ -164,6 +215,16 @@ void AtspiFetcher::send(AtspiNode& node, AtspiField field, AtspiDeadline deadlin
         return;
     }
     switch (field) {
+        case F::uri:
+            // Only a hyperlink is asked for its target: some toolkits (Qt) answer the call on any
+            // other object as if the object did not exist.
+            if (!(node.interfaces & atspiInterface::hyperlink)) node.set(field);
+            else add(bus_.callAsync(ref, "org.a11y.atspi.Hyperlink", "GetURI", {0}, timeout));
+            break;
+        case F::properties:
+            add(bus_.callAsync(ref, "org.freedesktop.DBus.Properties", "GetAll", {QString::fromLatin1(kAccessible)},
+                               timeout));
+            break;
         case F::childStates:
             node.childStates.assign(node.children.size(), 0);
             for (std::size_t i = 0; i < node.children.size(); ++i)
@@ -179,7 +240,7 @@ void AtspiFetcher::send(AtspiNode& node, AtspiField field, AtspiDeadline deadlin
             else add(bus_.callAsync(node.parent, kAccessible, "GetRole", {}, timeout));
             break;
         case F::toolkit:
-            node.qtToolkit = bus_.isQtApplication(ref.bus);
+            node.descriptionIsPlaceholder = bus_.toolkitRules(ref.bus).descriptionIsPlaceholder;
             node.set(field);
             break;
         default:
@@ -198,9 +259,12 @@ void AtspiFetcher::receive(Pending& pending) {
         if (error == kAXErrorSuccess) node.childStates[pending.index] = atspiReply::states(reply);
         return;
     }
+    if (pending.field == F::properties) return receiveProperties(node, reply, error);
     if (error != kAXErrorSuccess) {
-        // The identifier property is missing on older toolkits: that is simply no identifier.
-        if (pending.field == F::identifier && error == kAXErrorAttributeUnsupported) node.set(F::identifier);
+        // The identifier property is missing on older toolkits: that is simply no identifier; an
+        // object that is no hyperlink simply has no target.
+        bool simplyNone = pending.field == F::identifier || pending.field == F::uri;
+        if (simplyNone && error == kAXErrorAttributeUnsupported) node.set(pending.field);
         else node.fail(pending.field, error);
         return;
     }
@@ -224,8 +288,10 @@ void AtspiFetcher::receive(Pending& pending) {
             node.childCount = static_cast<int>(atspiReply::integer(reply).value_or(0));
             break;
         case F::children:
+        case F::showingChildren:
             node.children = atspiReply::refList(reply);
             if (node.children.size() > kMaxChildren) node.children.resize(kMaxChildren);
+            node.set(F::children);
             break;
         case F::extents: {
             auto extents = atspiReply::extents(reply);
@@ -252,16 +318,38 @@ void AtspiFetcher::receive(Pending& pending) {
             node.localizedRole = atspiReply::variantText(reply);
             roleNames_.store(node.ref.bus, node.role, node.localizedRole);
             break;
-        case F::parentRole:
-            node.parentRole = static_cast<std::uint32_t>(atspiReply::integer(reply).value_or(0));
-            break;
         case F::interfaces:
             node.interfaces = atspiReply::interfaceFlags(atspiReply::firstArgument(reply).toStringList());
+            break;
+        case F::parentRole:
+            node.parentRole = static_cast<std::uint32_t>(atspiReply::integer(reply).value_or(0));
             break;
         default:
             break;
     }
     node.set(pending.field);
+}
+
+void AtspiFetcher::receiveProperties(AtspiNode& node, const QDBusMessage& reply, AXError error) {
+    if (error != kAXErrorSuccess) {
+        for (auto field : {F::name, F::description, F::childCount, F::identifier})
+            if (!node.settled(field)) node.fail(field, error);
+        return;
+    }
+    auto properties = atspiReply::propertyMap(reply);
+    auto take = [&](AtspiField field, const char* name, auto store) {
+        if (node.settled(field)) return;
+        auto found = properties.find(QLatin1String(name));
+        if (found == properties.end()) return node.fail(field, kAXErrorAttributeUnsupported);
+        store(*found);
+        node.set(field);
+    };
+    take(F::name, "Name", [&](const QVariant& value) { node.name = boundedText(value.toString()); });
+    take(F::description, "Description", [&](const QVariant& value) { node.description = boundedText(value.toString()); });
+    take(F::childCount, "ChildCount", [&](const QVariant& value) { node.childCount = value.toInt(); });
+    // Older toolkits have no identifier: that is simply none.
+    if (!node.settled(F::identifier) && !properties.contains(QLatin1String("AccessibleId"))) node.set(F::identifier);
+    take(F::identifier, "AccessibleId", [&](const QVariant& value) { node.identifier = boundedText(value.toString()); });
 }
 
 }  // namespace swisky

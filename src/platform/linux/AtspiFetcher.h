@@ -48,6 +48,7 @@ private:
     struct Pending;
     void send(AtspiNode& node, AtspiField field, AtspiDeadline deadline, std::vector<Pending>& pending);
     void receive(Pending& pending);
+    void receiveProperties(AtspiNode& node, const QDBusMessage& reply, AXError error);
 
     AtspiBus& bus_;
     AtspiRoleNames& roleNames_;
@@ -55,5 +56,8 @@ private:
 
 // Milliseconds left before a deadline, at most one call's timeout; zero once it has passed.
 int remainingTimeoutMs(AtspiDeadline deadline);
+// The same for a call sent behind `queued` others of one round: the application answers them in
+// turn, so its answer may come later by their share; never past the deadline.
+int pipelinedTimeoutMs(AtspiDeadline deadline, std::size_t queued);
 
 }  // namespace swisky

@@ -29,10 +29,15 @@ enum class AtspiField : int {
     number,
     uri,
     identifier,
+    interfaces,
     localizedRole,
     parentRole,
     toolkit,
-    interfaces,
+    // The showing children only, asked of the toolkit in one query: what a long list (a web page)
+    // holds for the snapshot. Fills `children` when it succeeds.
+    showingChildren,
+    // Name, description, child count and identifier in one read where the toolkit allows it.
+    properties,
     count
 };
 
@@ -65,10 +70,11 @@ struct AtspiNode {
     std::string uri;
     std::string identifier;
     std::string localizedRole;
-    std::uint32_t parentRole = 0;
-    bool qtToolkit = false;
-    // Interfaces that change what an element is (a button that is a hyperlink is a link).
+    // Interfaces that change what an element is read for (only a hyperlink has a target to ask).
     std::uint32_t interfaces = 0;
+    std::uint32_t parentRole = 0;
+    // The toolkit puts an entry's placeholder where others put the tooltip.
+    bool descriptionIsPlaceholder = false;
 
     bool has(AtspiField field) const { return known & fieldBit(field); }
     AXError error(AtspiField field) const { return errors[static_cast<int>(field)]; }
@@ -79,6 +85,11 @@ struct AtspiNode {
         errors[static_cast<int>(field)] = kAXErrorSuccess;
     }
     void fail(AtspiField field, AXError code) { errors[static_cast<int>(field)] = code; }
+    // Unknown again, to be read afresh.
+    void forget(AtspiField field) {
+        known &= ~fieldBit(field);
+        errors[static_cast<int>(field)] = kAXErrorSuccess;
+    }
 
     bool isApplicationRoot() const { return ref.path == AtspiRef::kRootPath; }
     bool isTopLevel() const { return !isApplicationRoot() && parent.bus == ref.bus && parent.path == AtspiRef::kRootPath; }

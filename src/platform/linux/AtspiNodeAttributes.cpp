@@ -11,17 +11,18 @@ namespace {
 
 using F = AtspiField;
 
-const AtspiFields kRoleFields = fieldBits({F::role, F::states, F::parent, F::childCount, F::interfaces});
+const AtspiFields kRoleFields = fieldBits({F::role, F::states, F::parent, F::childCount});
 
-bool isLink(const AtspiNode& node) {
-    return node.role == atspiRole::link || (node.interfaces & atspiInterface::hyperlink);
-}
+bool hasLinkTarget(const AtspiNode& node) { return node.role == atspiRole::pushButton && !node.uri.empty(); }
+
+bool isLink(const AtspiNode& node) { return node.role == atspiRole::link || hasLinkTarget(node); }
 
 // Fields needed for an attribute, as far as the node's known facts tell.
 AtspiFields neededFields(const AtspiNode& node, std::string_view attribute) {
     if (attribute == "AXRole") {
         AtspiFields needed = kRoleFields;
         if (node.has(F::role) && node.role == atspiRole::menu) needed |= fieldBit(F::parentRole);
+        if (node.has(F::role) && node.role == atspiRole::pushButton) needed |= fieldBits({F::interfaces, F::uri});
         return needed;
     }
     if (attribute == "AXRoleDescription") return fieldBits({F::role, F::localizedRole});
@@ -54,8 +55,9 @@ AtspiFields neededFields(const AtspiNode& node, std::string_view attribute) {
     if (attribute == "AXRows") return fieldBits({F::role, F::children});
     if (attribute == "AXVisibleRows") return fieldBits({F::role, F::children, F::childStates});
     if (attribute == "AXURL") {
-        AtspiFields needed = fieldBits({F::role, F::interfaces});
-        if (node.has(F::role) && node.has(F::interfaces) && isLink(node)) needed |= fieldBit(F::uri);
+        AtspiFields needed = fieldBit(F::role);
+        if (node.has(F::role) && (node.role == atspiRole::link || node.role == atspiRole::pushButton))
+            needed |= fieldBits({F::interfaces, F::uri});
         return needed;
     }
     if (attribute == "AXIdentifier") return fieldBit(F::identifier);
@@ -131,7 +133,7 @@ bool isTextEntry(const AtspiNode& node) {
 
 std::string_view nodeRole(const AtspiNode& node) {
     AtspiRoleContext context{node.role, node.states, node.isTopLevel(), node.parentRole, node.childCount,
-                             (node.interfaces & atspiInterface::hyperlink) != 0};
+                             hasLinkTarget(node)};
     return axRoleOf(context);
 }
 
@@ -165,11 +167,11 @@ AXError nodeAttribute(const AtspiNode& node, std::string_view attribute, Value& 
     }
     if (attribute == "AXHelp") {
         // Qt puts an entry's placeholder where other toolkits put the tooltip.
-        if (node.qtToolkit && isTextEntry(node)) return kAXErrorNoValue;
+        if (node.descriptionIsPlaceholder && isTextEntry(node)) return kAXErrorNoValue;
         return optionalText(node.description, value);
     }
     if (attribute == "AXPlaceholderValue") {
-        if (!node.qtToolkit || !isTextEntry(node)) return kAXErrorAttributeUnsupported;
+        if (!node.descriptionIsPlaceholder || !isTextEntry(node)) return kAXErrorAttributeUnsupported;
         return optionalText(node.description, value);
     }
     if (attribute == "AXValue") return valueAttribute(node, value);

@@ -145,6 +145,26 @@ std::optional<bool> boolean(const QDBusMessage& reply) {
     return value.toBool();
 }
 
+QVariantMap propertyMap(const QDBusMessage& reply) {
+    QVariantMap map;
+    if (!isReply(reply)) return map;
+    auto value = reply.arguments().first();
+    if (!isArgument(value)) return map;
+    const auto argument = value.value<QDBusArgument>();
+    if (!holds(argument, "a{sv}")) return map;
+    argument.beginMap();
+    while (!argument.atEnd()) {
+        QString name;
+        QDBusVariant entry;
+        argument.beginMapEntry();
+        argument >> name >> entry;
+        argument.endMapEntry();
+        map.insert(name, unwrap(entry.variant()));
+    }
+    argument.endMap();
+    return map;
+}
+
 std::uint32_t interfaceFlags(const QStringList& interfaces) {
     std::uint32_t flags = 0;
     if (interfaces.contains("org.a11y.atspi.Hyperlink")) flags |= atspiInterface::hyperlink;

@@ -40,6 +40,9 @@ std::optional<double> number(const QDBusMessage& reply);
 std::optional<std::int64_t> integer(const QDBusMessage& reply);
 std::optional<bool> boolean(const QDBusMessage& reply);
 
+// A property read's "a{sv}" (GetAll), by name; empty for anything else.
+QVariantMap propertyMap(const QDBusMessage& reply);
+
 // The interface names that matter, as atspiInterface flags.
 std::uint32_t interfaceFlags(const QStringList& interfaces);
 

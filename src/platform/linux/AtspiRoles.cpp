@@ -167,8 +167,7 @@ std::string_view axRoleOf(const AtspiRoleContext& context) {
         case atspiRole::menu:
             return context.parentRole == atspiRole::menuBar ? "AXMenuBarItem" : "AXMenuItem";
         case atspiRole::pushButton:
-            // GTK's link buttons are push buttons that offer the hyperlink interface.
-            if (context.hyperlink) return "AXLink";
+            if (context.linkTarget) return "AXLink";
             break;
         case atspiRole::listItem:
             // A row of a list box holds its own controls; a bare item is a text to point at.

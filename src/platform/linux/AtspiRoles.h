@@ -64,8 +64,9 @@ struct AtspiRoleContext {
     // The parent's AT-SPI role (a menu inside a menu bar is a menu-bar item).
     std::uint32_t parentRole = 0;
     int childCount = 0;
-    // Offers the hyperlink interface.
-    bool hyperlink = false;
+    // Its hyperlink leads somewhere. Browsers give every button the hyperlink interface, with no
+    // target; a button with a target is a link drawn as a button (GTK's link buttons).
+    bool linkTarget = false;
 };
 
 // The AX role text of an element.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 #include <map>
+#include <thread>
 
 #include <QDBusObjectPath>
 
@@ -15,9 +16,31 @@ namespace {
 
 using F = AtspiField;
 
-const AtspiFields kBaseFields = fieldBits({F::role, F::name, F::description, F::states, F::childCount, F::interfaces});
+const AtspiFields kBaseFields = fieldBits({F::role, F::name, F::description, F::states, F::childCount});
+// The walk reads frames with the rest, to leave out what lies outside the window before reading it.
+const AtspiFields kWalkFields = kBaseFields | fieldBits({F::extents, F::identifier});
+// Past this many children only the showing ones are asked for, in one query where the toolkit
+// answers it: a web page lists thousands of elements of which a few hundred are on screen.
+constexpr int kLongList = 64;
+// How often, and how long apart, a long list that shows nothing yet is asked again.
+constexpr int kLayoutWaits = 8;
+constexpr std::chrono::milliseconds kLayoutPause{20};
 
 bool isShowing(const AtspiNode& node) { return atspiState::has(node.states, atspiState::showing); }
+
+// Frames that say nothing: unmapped, or none at all (-1 in every field, or an empty size).
+bool hasUsableExtents(const AtspiNode& node) {
+    const auto& e = node.extents;
+    return node.has(F::extents) && e.size.width > 0 && e.size.height > 0 && e.origin.x > -(1 << 30) &&
+           e.origin.y > -(1 << 30);
+}
+
+// An element whose frame lies wholly outside the window's: its subtree is off screen too (scrolled
+// away in a long page), so it is not read.
+bool isOutside(const AtspiNode& node, const std::optional<CGRect>& area) {
+    if (!area || !hasUsableExtents(node)) return false;
+    return !CGRectIntersectsRect(node.extents, *area);
+}
 
 // One object of the toolkit's cache. Newer bridges send the index in the parent and the child
 // count; older ones (and Qt) send the list of children instead.
@@ -96,10 +119,12 @@ AtspiSnapshotRef AtspiSnapshotBuilder::build(const AtspiRef& window, AtspiDeadli
     if (!useToolkitCache_ || !loadFromCache(window, nodes, deadline)) {
         AtspiNode root;
         root.ref = window;
-        AtspiFetcher(bus_, roleNames_).fetch({{&root, kBaseFields | fieldBit(F::parent)}}, deadline);
+        AtspiFetcher(bus_, roleNames_).fetch({{&root, kWalkFields | fieldBit(F::parent)}}, deadline);
         if (!root.has(F::role)) return nullptr;
+        std::optional<CGRect> area;
+        if (hasUsableExtents(root)) area = root.extents;
         nodes.emplace(window, std::move(root));
-        loadLevels({window}, nodes, deadline);
+        loadLevels({window}, nodes, area, deadline);
     }
     keepSubtree(window, nodes);
     deriveFromNeighbours(nodes);
@@ -114,7 +139,7 @@ AtspiSnapshotRef AtspiSnapshotBuilder::build(const AtspiRef& window, AtspiDeadli
 }
 
 bool AtspiSnapshotBuilder::loadFromCache(const AtspiRef& window, NodeMap& nodes, AtspiDeadline deadline) {
-    if (bus_.isQtApplication(window.bus)) return false;  // Qt's cache answers with nothing useful
+    if (!bus_.toolkitRules(window.bus).quickObjectCache) return false;
     bus_.ensureEventListener();
     int timeout = std::max(remainingTimeoutMs(deadline), 1);
     auto reply = bus_.call({window.bus, "/org/a11y/atspi/cache"}, "org.a11y.atspi.Cache", "GetItems", {}, timeout * 2);
@@ -146,18 +171,16 @@ bool AtspiSnapshotBuilder::loadFromCache(const AtspiRef& window, NodeMap& nodes,
         nodes.emplace(node.ref, std::move(node));
     }
     if (!nodes.count(window)) return false;
-    loadLevels(std::move(gaps), nodes, deadline);
+    loadLevels(std::move(gaps), nodes, std::nullopt, deadline);
     return true;
 }
 
-void AtspiSnapshotBuilder::loadLevels(std::vector<AtspiRef> frontier, NodeMap& nodes, AtspiDeadline deadline) {
+void AtspiSnapshotBuilder::loadLevels(std::vector<AtspiRef> frontier, NodeMap& nodes,
+                                      const std::optional<CGRect>& area, AtspiDeadline deadline) {
     AtspiFetcher fetcher(bus_, roleNames_);
-    std::vector<AtspiFetcher::Request> requests;
-    for (const auto& ref : frontier) requests.push_back({&nodes.at(ref), fieldBit(F::children)});
-    fetcher.fetch(requests, deadline);
-
-    // One round trip per level: each new node's facts and its children list are asked together.
+    // One level per two rounds: the children lists of the frontier, then the new nodes' facts.
     for (int depth = 0; depth < kMaxDepth && !frontier.empty() && nodes.size() < kMaxNodes; ++depth) {
+        fetchChildren(frontier, nodes, deadline);
         std::vector<AtspiRef> level;
         for (const auto& ref : frontier) {
             for (const auto& child : nodes.at(ref).children) {
@@ -170,22 +193,60 @@ void AtspiSnapshotBuilder::loadLevels(std::vector<AtspiRef> frontier, NodeMap& n
                 level.push_back(child);
             }
         }
-        // Children of elements that are not showing are left for live reads, should anyone ask;
-        // their own facts are read, as their parents list them.
-        requests.clear();
-        for (const auto& ref : level) {
-            auto& node = nodes.at(ref);
-            bool parentShowing = isShowing(nodes.at(node.parent));
-            requests.push_back({&node, kBaseFields | (parentShowing ? fieldBit(F::children) : 0)});
-        }
+        std::vector<AtspiFetcher::Request> requests;
+        for (const auto& ref : level) requests.push_back({&nodes.at(ref), kWalkFields});
         fetcher.fetch(requests, deadline);
 
+        // Children of elements that are not showing, or lie outside the window, are left for live
+        // reads, should anyone ask.
         frontier.clear();
         for (const auto& ref : level) {
-            const auto& node = nodes.at(ref);
-            if (isShowing(node) && node.has(F::children) && !node.children.empty()) frontier.push_back(ref);
+            auto& node = nodes.at(ref);
+            if (node.has(F::childCount) && node.childCount == 0) node.set(F::children);  // a leaf: nothing to ask
+            if (isShowing(node) && node.childCount > 0 && !isOutside(node, area)) frontier.push_back(ref);
         }
     }
+}
+
+// The children lists of the frontier: whole for short lists, the showing members for long ones
+// (whole again where the toolkit cannot tell which are showing).
+void AtspiSnapshotBuilder::fetchChildren(const std::vector<AtspiRef>& frontier, NodeMap& nodes,
+                                         AtspiDeadline deadline) {
+    AtspiFetcher fetcher(bus_, roleNames_);
+    std::vector<AtspiFetcher::Request> requests;
+    for (const auto& ref : frontier) {
+        auto& node = nodes.at(ref);
+        bool longList = node.has(F::childCount) && node.childCount > kLongList;
+        requests.push_back({&node, fieldBit(longList ? F::showingChildren : F::children)});
+    }
+    fetcher.fetch(requests, deadline);
+
+    // A showing list none of whose members is showing has not been laid out for us yet: a browser
+    // fills in a page's frames only once a client first asks, a moment later.
+    for (int wait = 0; wait < kLayoutWaits; ++wait) {
+        requests.clear();
+        for (const auto& ref : frontier) {
+            auto& node = nodes.at(ref);
+            if (node.has(F::showingChildren) && node.children.empty()) {
+                node.forget(F::showingChildren);
+                node.forget(F::children);
+                requests.push_back({&node, fieldBit(F::showingChildren)});
+            }
+        }
+        if (requests.empty() || std::chrono::steady_clock::now() + kLayoutPause >= deadline) break;
+        std::this_thread::sleep_for(kLayoutPause);
+        fetcher.fetch(requests, deadline);
+    }
+
+    requests.clear();
+    for (const auto& ref : frontier) {
+        auto& node = nodes.at(ref);
+        if (!node.settled(F::children) || (node.has(F::showingChildren) && node.children.empty())) {
+            node.forget(F::children);
+            requests.push_back({&node, fieldBit(F::children)});
+        }
+    }
+    if (!requests.empty()) fetcher.fetch(requests, deadline);
 }
 
 void AtspiSnapshotBuilder::keepSubtree(const AtspiRef& window, NodeMap& nodes) {
@@ -205,9 +266,9 @@ void AtspiSnapshotBuilder::keepSubtree(const AtspiRef& window, NodeMap& nodes) {
 }
 
 void AtspiSnapshotBuilder::deriveFromNeighbours(NodeMap& nodes) {
-    bool qt = bus_.isQtApplication(nodes.empty() ? std::string() : nodes.begin()->first.bus);
+    bool placeholders = !nodes.empty() && bus_.toolkitRules(nodes.begin()->first.bus).descriptionIsPlaceholder;
     for (auto& [ref, node] : nodes) {
-        node.qtToolkit = qt;
+        node.descriptionIsPlaceholder = placeholders;
         node.set(F::toolkit);
         if (node.has(F::children)) {
             bool allKnown = true;
@@ -254,7 +315,7 @@ void AtspiSnapshotBuilder::fetchShowingDetails(NodeMap& nodes, AtspiDeadline dea
             default:
                 break;
         }
-        if (node.role == atspiRole::link || (node.interfaces & atspiInterface::hyperlink)) fields |= fieldBit(F::uri);
+        if (node.role == atspiRole::link || node.role == atspiRole::pushButton) fields |= fieldBits({F::interfaces, F::uri});
         requests.push_back({&node, fields});
     }
     for (auto& [role, node] : roleNameAskers) requests.push_back({node, fieldBit(F::localizedRole)});

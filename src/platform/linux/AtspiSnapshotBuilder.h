@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/linux/AtspiFetcher.h"
@@ -25,7 +26,10 @@ private:
     using NodeMap = std::unordered_map<AtspiRef, AtspiNode, AtspiRefHash>;
 
     bool loadFromCache(const AtspiRef& window, NodeMap& nodes, AtspiDeadline deadline);
-    void loadLevels(std::vector<AtspiRef> frontier, NodeMap& nodes, AtspiDeadline deadline);
+    // Reads the subtrees under the frontier level by level; `area` is the window's frame, when known.
+    void loadLevels(std::vector<AtspiRef> frontier, NodeMap& nodes, const std::optional<CGRect>& area,
+                    AtspiDeadline deadline);
+    void fetchChildren(const std::vector<AtspiRef>& frontier, NodeMap& nodes, AtspiDeadline deadline);
     void keepSubtree(const AtspiRef& window, NodeMap& nodes);
     void deriveFromNeighbours(NodeMap& nodes);
     void fetchShowingDetails(NodeMap& nodes, AtspiDeadline deadline);

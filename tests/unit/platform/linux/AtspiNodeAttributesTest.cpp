@@ -39,7 +39,7 @@ constexpr auto kMultiLine = std::uint64_t{1} << atspiState::multiLine;
 INSTANTIATE_TEST_SUITE_P(
     Roles, AtspiRoleTest,
     ::testing::Values(RoleCase{"PushButton", {43}, "AXButton"},
-                      RoleCase{"LinkButton", {43, 0, false, 0, 0, true}, "AXLink"},
+                      RoleCase{"ButtonWithLinkTarget", {43, 0, false, 0, 0, true}, "AXLink"},
                       RoleCase{"ToggleButton", {62}, "AXCheckBox"},
                       RoleCase{"SingleLineText", {61, kSingleLine}, "AXTextField"},
                       RoleCase{"MultiLineText", {61, kMultiLine}, "AXTextArea"},
@@ -86,10 +86,10 @@ TEST(AtspiNodeAttributesTest, QtDescriptionIsThePlaceholderOfEntriesAndTheHelpEl
     auto gtkEntry = fullNode(atspiRole::text, kSingleLine);
     gtkEntry.description = "tooltip";
     auto qtEntry = gtkEntry;
-    qtEntry.qtToolkit = true;
+    qtEntry.descriptionIsPlaceholder = true;
     qtEntry.description = "Search";
     auto qtButton = fullNode(atspiRole::pushButton);
-    qtButton.qtToolkit = true;
+    qtButton.descriptionIsPlaceholder = true;
     qtButton.description = "Saves the file";
 
     Value value;
@@ -101,6 +101,36 @@ TEST(AtspiNodeAttributesTest, QtDescriptionIsThePlaceholderOfEntriesAndTheHelpEl
     EXPECT_EQ(nodeAttribute(qtEntry, "AXHelp", value), kAXErrorNoValue);
     ASSERT_EQ(nodeAttribute(qtButton, "AXHelp", value), kAXErrorSuccess);
     EXPECT_EQ(value, Value("Saves the file"));
+}
+
+// Browsers give every push button the hyperlink interface, whose target is empty (Chromium's Back and
+// Reload, a page's <button>); GTK's link buttons are push buttons whose hyperlink has a target.
+TEST(AtspiNodeAttributesTest, APushButtonIsALinkOnlyWhenItsHyperlinkHasATarget) {
+    auto browserButton = fullNode(atspiRole::pushButton);
+    browserButton.uri = "";
+    auto linkButton = fullNode(atspiRole::pushButton);
+    linkButton.uri = "https://swisky.invalid/";
+    auto pageLink = fullNode(atspiRole::link);
+    pageLink.uri = "file:///tmp/page.html#l0";
+
+    Value value;
+    ASSERT_EQ(nodeAttribute(browserButton, "AXRole", value), kAXErrorSuccess);
+    EXPECT_EQ(value, Value("AXButton"));
+    EXPECT_EQ(nodeAttribute(browserButton, "AXURL", value), kAXErrorAttributeUnsupported);
+    ASSERT_EQ(nodeAttribute(linkButton, "AXRole", value), kAXErrorSuccess);
+    EXPECT_EQ(value, Value("AXLink"));
+    ASSERT_EQ(nodeAttribute(linkButton, "AXURL", value), kAXErrorSuccess);
+    EXPECT_EQ(value, Value(URL{"https://swisky.invalid/"}));
+    ASSERT_EQ(nodeAttribute(pageLink, "AXRole", value), kAXErrorSuccess);
+    EXPECT_EQ(value, Value("AXLink"));
+
+    // The role of a push button waits for its target; that of a page's link does not.
+    AtspiNode unread;
+    unread.role = atspiRole::pushButton;
+    unread.set(F::role);
+    EXPECT_TRUE(missingFields(unread, "AXRole") & fieldBit(F::uri));
+    unread.role = atspiRole::link;
+    EXPECT_FALSE(missingFields(unread, "AXRole") & fieldBit(F::uri));
 }
 
 TEST(AtspiNodeAttributesTest, FramesOfUnmappedObjectsCannotBeRead) {

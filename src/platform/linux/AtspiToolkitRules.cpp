@@ -1,0 +1,38 @@
+#include "platform/linux/AtspiToolkitRules.h"
+
+#include <array>
+#include <utility>
+
+namespace swisky {
+
+namespace {
+
+struct Entry {
+    std::string_view namePrefix;
+    AtspiToolkitRules rules;
+};
+
+// What each entry mends:
+// - GTK: its object cache answers a whole window in a few milliseconds (GTK 4 has no cache and
+//   falls back to the walk by itself). Not used for the others: browsers keep their documents in
+//   the cache (Firefox took seconds to list a page of 5,000 links), Qt answers with nothing.
+// - Qt: puts an entry's placeholder where other toolkits put the tooltip; Qt 6.4 crashes
+//   (segmentation fault) when asked for all properties of an object at once.
+constexpr std::array kEntries{
+    Entry{"GTK", {.quickObjectCache = true}},
+    Entry{"gtk", {.quickObjectCache = true}},
+    Entry{"Qt", {.descriptionIsPlaceholder = true, .crashesOnGetAll = true}},
+    Entry{"qt", {.descriptionIsPlaceholder = true, .crashesOnGetAll = true}},
+};
+
+}  // namespace
+
+const AtspiToolkitRules& atspiToolkitRules(std::string_view toolkitName) {
+    static const AtspiToolkitRules general;
+    for (const auto& entry : kEntries) {
+        if (toolkitName.starts_with(entry.namePrefix)) return entry.rules;
+    }
+    return general;
+}
+
+}  // namespace swisky

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string_view>
+
+namespace swisky {
+
+// Where a toolkit needs a rule of its own, by the toolkit name its application reports on the bus.
+// Everything else (roles, frames, texts) follows the general rules and measurements of the window.
+struct AtspiToolkitRules {
+    // Its object cache lists a window in one quick call, cheaper than walking it.
+    bool quickObjectCache = false;
+    // An entry's description holds its placeholder, not a tooltip.
+    bool descriptionIsPlaceholder = false;
+    // Reading all properties of an object at once (Properties.GetAll) crashes the application.
+    bool crashesOnGetAll = false;
+};
+
+const AtspiToolkitRules& atspiToolkitRules(std::string_view toolkitName);
+
+}  // namespace swisky
