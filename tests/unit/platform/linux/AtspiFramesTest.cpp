@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "platform/linux/AtspiFrames.h"
+
+namespace swisky {
+namespace {
+
+using Nodes = std::unordered_map<AtspiRef, AtspiNode, AtspiRefHash>;
+
+AtspiRef refOf(const char* path) { return {":1.2", path}; }
+
+void add(Nodes& nodes, const char* path, CGRect extents, std::vector<const char*> children = {}) {
+    AtspiNode node;
+    node.ref = refOf(path);
+    node.extents = extents;
+    node.set(AtspiField::extents);
+    for (const auto* child : children) node.children.push_back(refOf(child));
+    node.set(AtspiField::children);
+    nodes[node.ref] = node;
+}
+
+CGPoint originOf(const Nodes& nodes, const char* path) { return nodes.at(refOf(path)).extents.origin; }
+
+// LibreOffice Writer 7.4 on GTK 3, as it answered: its own root pane fills the GTK box below the menu
+// bar but reports the box's origin without the menu bar; the sidebar inside it is GTK again.
+Nodes recordedWriterWindow() {
+    Nodes nodes;
+    add(nodes, "/frame", CGRectMake(0, 0, 1600, 1000), {"/client"});
+    add(nodes, "/client", CGRectMake(0, 19, 1600, 981), {"/menus", "/box"});
+    add(nodes, "/menus", CGRectMake(0, 19, 1600, 25));
+    add(nodes, "/box", CGRectMake(0, 44, 1600, 956), {"/rootPane"});
+    add(nodes, "/rootPane", CGRectMake(0, 19, 1600, 956), {"/toolbars", "/deck"});
+    add(nodes, "/toolbars", CGRectMake(0, 19, 1600, 78), {"/save"});
+    add(nodes, "/save", CGRectMake(92, 21, 44, 35));
+    add(nodes, "/deck", CGRectMake(1550, 99, 48, 852), {"/gtkDeck"});
+    add(nodes, "/gtkDeck", CGRectMake(1550, 124, 48, 852), {"/sidebarButton"});
+    add(nodes, "/sidebarButton", CGRectMake(1554, 126, 36, 34));
+    return nodes;
+}
+
+TEST(AtspiFramesTest, EmbeddedControlsMoveToWhereTheirContainerIs) {
+    auto nodes = recordedWriterWindow();
+    reconcileFrames(refOf("/frame"), nodes);
+    EXPECT_EQ(originOf(nodes, "/menus"), (CGPoint{0, 19}));           // the GTK menu bar was right
+    EXPECT_EQ(originOf(nodes, "/rootPane"), (CGPoint{0, 44}));        // fills the box below it
+    EXPECT_EQ(originOf(nodes, "/save"), (CGPoint{92, 46}));           // drawn under the menu bar
+    EXPECT_EQ(originOf(nodes, "/deck"), (CGPoint{1550, 124}));
+    EXPECT_EQ(originOf(nodes, "/sidebarButton"), (CGPoint{1554, 126}));  // GTK again: unmoved
+}
+
+TEST(AtspiFramesTest, FramesOfOneToolkitStayAsTheyAre) {
+    Nodes nodes;
+    add(nodes, "/frame", CGRectMake(100, 50, 800, 600), {"/scroll"});
+    add(nodes, "/scroll", CGRectMake(100, 80, 800, 570), {"/document"});
+    add(nodes, "/document", CGRectMake(100, 80, 800, 570), {"/button"});  // fills its scroll pane
+    add(nodes, "/button", CGRectMake(120, 2000, 80, 20));                // scrolled far away
+    AtspiNode unmapped;
+    unmapped.ref = refOf("/hidden");
+    unmapped.extents = CGRectMake(-1, -1, -1, -1);
+    unmapped.set(AtspiField::extents);
+    nodes[unmapped.ref] = unmapped;
+    nodes[refOf("/frame")].children.push_back(unmapped.ref);
+    auto before = nodes;
+
+    reconcileFrames(refOf("/frame"), nodes);
+    for (const auto& [ref, node] : before) EXPECT_EQ(nodes.at(ref).extents, node.extents) << ref.path;
+}
+
+}  // namespace
+}  // namespace swisky
