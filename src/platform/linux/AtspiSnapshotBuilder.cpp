@@ -7,6 +7,7 @@
 
 #include <QDBusObjectPath>
 
+#include "platform/linux/AtspiFrames.h"
 #include "platform/linux/AtspiReply.h"
 #include "platform/linux/AtspiRoles.h"
 
@@ -22,18 +23,12 @@ const AtspiFields kWalkFields = kBaseFields | fieldBits({F::extents, F::identifi
 // Past this many children only the showing ones are asked for, in one query where the toolkit
 // answers it: a web page lists thousands of elements of which a few hundred are on screen.
 constexpr int kLongList = 64;
-// How often, and how long apart, a long list that shows nothing yet is asked again.
-constexpr int kLayoutWaits = 8;
-constexpr std::chrono::milliseconds kLayoutPause{20};
+// How often, and how long apart, a long list without a frame is asked again (a browser just started
+// took up to a second under load), within the gathering's deadline.
+constexpr int kLayoutWaits = 40;
+constexpr std::chrono::milliseconds kLayoutPause{25};
 
 bool isShowing(const AtspiNode& node) { return atspiState::has(node.states, atspiState::showing); }
-
-// Frames that say nothing: unmapped, or none at all (-1 in every field, or an empty size).
-bool hasUsableExtents(const AtspiNode& node) {
-    const auto& e = node.extents;
-    return node.has(F::extents) && e.size.width > 0 && e.size.height > 0 && e.origin.x > -(1 << 30) &&
-           e.origin.y > -(1 << 30);
-}
 
 // An element whose frame lies wholly outside the window's: its subtree is off screen too (scrolled
 // away in a long page), so it is not read.
@@ -129,6 +124,7 @@ AtspiSnapshotRef AtspiSnapshotBuilder::build(const AtspiRef& window, AtspiDeadli
     keepSubtree(window, nodes);
     deriveFromNeighbours(nodes);
     fetchShowingDetails(nodes, deadline);
+    reconcileFrames(window, nodes);
 
     auto snapshot = std::make_shared<AtspiSnapshot>();
     snapshot->window = window;
@@ -213,40 +209,45 @@ void AtspiSnapshotBuilder::loadLevels(std::vector<AtspiRef> frontier, NodeMap& n
 void AtspiSnapshotBuilder::fetchChildren(const std::vector<AtspiRef>& frontier, NodeMap& nodes,
                                          AtspiDeadline deadline) {
     AtspiFetcher fetcher(bus_, roleNames_);
+    std::vector<AtspiNode*> longLists;
     std::vector<AtspiFetcher::Request> requests;
     for (const auto& ref : frontier) {
         auto& node = nodes.at(ref);
-        bool longList = node.has(F::childCount) && node.childCount > kLongList;
-        requests.push_back({&node, fieldBit(longList ? F::showingChildren : F::children)});
+        if (node.has(F::childCount) && node.childCount > kLongList) longLists.push_back(&node);
+        else requests.push_back({&node, fieldBit(F::children)});
     }
     fetcher.fetch(requests, deadline);
-
-    // A showing list none of whose members is showing has not been laid out for us yet: a browser
-    // fills in a page's frames only once a client first asks, a moment later.
-    for (int wait = 0; wait < kLayoutWaits; ++wait) {
-        requests.clear();
-        for (const auto& ref : frontier) {
-            auto& node = nodes.at(ref);
-            if (node.has(F::showingChildren) && node.children.empty()) {
-                node.forget(F::showingChildren);
-                node.forget(F::children);
-                requests.push_back({&node, fieldBit(F::showingChildren)});
-            }
-        }
-        if (requests.empty() || std::chrono::steady_clock::now() + kLayoutPause >= deadline) break;
-        std::this_thread::sleep_for(kLayoutPause);
-        fetcher.fetch(requests, deadline);
-    }
+    waitForLayout(longLists, deadline);
+    requests.clear();
+    for (auto* node : longLists) requests.push_back({node, fieldBit(F::showingChildren)});
+    fetcher.fetch(requests, deadline);
 
     requests.clear();
-    for (const auto& ref : frontier) {
-        auto& node = nodes.at(ref);
-        if (!node.settled(F::children) || (node.has(F::showingChildren) && node.children.empty())) {
-            node.forget(F::children);
-            requests.push_back({&node, fieldBit(F::children)});
+    for (auto* node : longLists) {
+        if (!node->settled(F::children) || node->children.empty()) {
+            node->forget(F::children);
+            requests.push_back({node, fieldBit(F::children)});
         }
     }
     if (!requests.empty()) fetcher.fetch(requests, deadline);
+}
+
+// A showing list without a frame has not been laid out for us yet: a browser lays out a page for
+// the accessibility bus only once a client first asks, a moment later; until then its members have
+// no frames either. Its frame is asked again until it has one.
+void AtspiSnapshotBuilder::waitForLayout(const std::vector<AtspiNode*>& lists, AtspiDeadline deadline) {
+    AtspiFetcher fetcher(bus_, roleNames_);
+    for (int wait = 0; wait < kLayoutWaits; ++wait) {
+        std::vector<AtspiFetcher::Request> requests;
+        for (auto* node : lists) {
+            if (hasUsableExtents(*node)) continue;
+            node->forget(F::extents);
+            requests.push_back({node, fieldBit(F::extents)});
+        }
+        if (requests.empty() || std::chrono::steady_clock::now() + kLayoutPause >= deadline) return;
+        std::this_thread::sleep_for(kLayoutPause);
+        fetcher.fetch(requests, deadline);
+    }
 }
 
 void AtspiSnapshotBuilder::keepSubtree(const AtspiRef& window, NodeMap& nodes) {

@@ -30,6 +30,7 @@ private:
     void loadLevels(std::vector<AtspiRef> frontier, NodeMap& nodes, const std::optional<CGRect>& area,
                     AtspiDeadline deadline);
     void fetchChildren(const std::vector<AtspiRef>& frontier, NodeMap& nodes, AtspiDeadline deadline);
+    void waitForLayout(const std::vector<AtspiNode*>& lists, AtspiDeadline deadline);
     void keepSubtree(const AtspiRef& window, NodeMap& nodes);
     void deriveFromNeighbours(NodeMap& nodes);
     void fetchShowingDetails(NodeMap& nodes, AtspiDeadline deadline);

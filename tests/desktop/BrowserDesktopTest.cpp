@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "Browsers.h"
+#include "DesktopTestSupport.h"
+#include "TargetsScreenshot.h"
+#include "engine/SearchEngine.h"
+#include "platform/Accessibility.h"
+#include "platform/UserDefaults.h"
+#include "platform/Workspace.h"
+
+// Firefox and Chromium showing a local page of 300 links and buttons: the first gathering after the
+// browser starts holds the page, with the roles the page gives its controls, where they are drawn.
+namespace swisky::desktop {
+namespace {
+
+using Role = AccessibilityElementRole;
+
+constexpr int kControls = 300;
+constexpr double kStartSeconds = 60;
+constexpr double kGatherSeconds = 15;
+constexpr double kSettleSeconds = 3;
+
+std::string activeWindowTitle() {
+    auto title = runTool("xdotool", {"getactivewindow", "getwindowname"});
+    return title ? title->substr(0, title->find('\n')) : std::string();
+}
+
+struct FirefoxKind {
+    static constexpr BrowserKind kind = BrowserKind::firefox;
+};
+struct ChromiumKind {
+    static constexpr BrowserKind kind = BrowserKind::chromium;
+};
+
+// One browser per suite, brought up before its tests and stopped after them, so that the other one
+// never stands in front; the first gathering is made once its page has been on screen for a moment,
+// as a user opening The Input right after starting it would.
+template <typename Kind>
+class BrowserDesktopTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        browser_ = std::make_unique<Browser>(Kind::kind, kControls);
+        if (!browser_->isInstalled()) return;
+        started_ = browser_->start() && waitUntil([] { return isShowingItsPage(*browser_); }, kStartSeconds);
+        if (!started_) return;
+        waitUntil([] { return false; }, kSettleSeconds);
+        firstGathering_ = gather();
+    }
+    static void TearDownTestSuite() {
+        browser_.reset();
+        firstGathering_.reset();
+        started_ = false;
+    }
+
+    void SetUp() override {
+        UserDefaults::install(std::make_shared<MemoryUserDefaults>());
+        if (!browser_->isInstalled()) GTEST_SKIP() << browserProgram(Kind::kind) << " is not installed";
+        ASSERT_TRUE(started_) << browserName(Kind::kind) << " did not show its page in time";
+        ASSERT_TRUE(browser_->isRunning());
+    }
+
+    static bool isShowingItsPage(const Browser& browser) {
+        auto frontmost = NSWorkspace::frontmostApplication();
+        if (!frontmost || frontmost->processIdentifier != browser.pid()) return false;
+        if (activeWindowTitle().find(browser.pageTitle()) == std::string::npos) return false;
+        Value window;
+        return AXUIElementCopyAttributeValue(AXUIElementCreateApplication(browser.pid()), "AXFocusedWindow", window) ==
+               kAXErrorSuccess;
+    }
+
+    static std::optional<AccessibilityElementSet> gather() {
+        pid_t pid = browser_->pid();
+        return gatherOffMainThread([pid] { return SearchEngine{}.gatherAllElements(pid); }, kGatherSeconds);
+    }
+
+    static inline std::unique_ptr<Browser> browser_;
+    static inline bool started_ = false;
+    static inline std::optional<AccessibilityElementSet> firstGathering_;
+};
+
+using BrowserKinds = ::testing::Types<FirefoxKind, ChromiumKind>;
+struct BrowserKindNames {
+    template <typename Kind>
+    static std::string GetName(int) {
+        return browserName(Kind::kind);
+    }
+};
+TYPED_TEST_SUITE(BrowserDesktopTest, BrowserKinds, BrowserKindNames);
+
+std::string describe(const AccessibilityElementSet& elements) {
+    std::string text;
+    for (const auto& element : elements)
+        text += std::string(rawValue(element.role())) + " " + element.title().value_or("-") + "\n";
+    return text.size() > 4000 ? text.substr(0, 4000) + "..." : text;
+}
+
+CGPoint centreOf(const AccessibilityElement& element) {
+    return {element.position().x + element.size().width / 2, element.position().y + element.size().height / 2};
+}
+
+TYPED_TEST(BrowserDesktopTest, FirstGatheringHoldsThePageWithTheRolesOfItsControls) {
+    ASSERT_TRUE(this->firstGathering_) << "the first gathering never came back";
+    const auto& elements = *this->firstGathering_;
+    SCOPED_TRACE(describe(elements));
+    int links = 0, buttons = 0;
+    for (const auto& element : elements) {
+        auto title = element.title().value_or("");
+        if (element.role() == Role::link && title.starts_with("Link ")) ++links;
+        if (element.role() == Role::button && title.starts_with("Button ")) ++buttons;
+        // Browsers give buttons the hyperlink interface; a page's button stays a button all the same.
+        EXPECT_FALSE(element.role() == Role::link && title.starts_with("Button ")) << title;
+    }
+    // The page fits on the screen but for a few rows at its end.
+    EXPECT_GE(links, kControls / 2 - 30);
+    EXPECT_GE(buttons, kControls / 2 - 30);
+    EXPECT_NE(findTitled(elements, Role::button, "Back"), nullptr);
+    EXPECT_NE(findTitled(elements, Role::button, "Reload"), nullptr);
+}
+
+TYPED_TEST(BrowserDesktopTest, AClickAtAGatheredFrameLandsOnThatButton) {
+    auto elements = this->gather();
+    ASSERT_TRUE(elements);
+    const auto* button = findTitled(*elements, Role::button, "Button 7");
+    ASSERT_NE(button, nullptr);
+    clickAt(centreOf(*button));
+    EXPECT_TRUE(waitUntil([] { return activeWindowTitle().find("clicked Button 7") != std::string::npos; }, 10))
+        << activeWindowTitle();
+    saveScreenshotWithTargets(std::string("targets-") + browserName(TypeParam::kind), *elements);
+}
+
+}  // namespace
+}  // namespace swisky::desktop

@@ -1,0 +1,117 @@
+#pragma once
+
+// Real web browsers on the test desktop, showing a local page of many links and buttons: shared by the
+// desktop tests and the gathering benchmark. Header-only, so both can use it without a library.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace swisky::desktop {
+
+enum class BrowserKind { firefox, chromium };
+
+inline const char* browserName(BrowserKind kind) { return kind == BrowserKind::firefox ? "Firefox" : "Chromium"; }
+inline const char* browserProgram(BrowserKind kind) {
+    return kind == BrowserKind::firefox ? "firefox-esr" : "chromium";
+}
+
+// A page of `controls` links and buttons, alternating; a button writes "clicked <its text>" into the
+// page's title, so a click can be told from the window's title.
+inline void writeBrowserPage(const std::string& path, int controls) {
+    std::ofstream page(path);
+    page << "<!doctype html><html><head><meta charset='utf-8'><title>Swisky page " << controls
+         << "</title></head><body>\n<h1>Page of " << controls << " controls</h1>\n";
+    for (int i = 0; i < controls; ++i) {
+        if (i % 2 == 0) page << "<a href='#l" << i << "'>Link " << i << "</a>\n";
+        else page << "<button type='button' onclick=\"document.title='clicked '+this.textContent\">Button " << i
+                  << "</button>\n";
+    }
+    page << "</body></html>\n";
+}
+
+// A browser started on a fresh profile with a page; stopped when destroyed.
+class Browser {
+public:
+    Browser(BrowserKind kind, int controls) : kind_(kind), controls_(controls) {}
+    Browser(const Browser&) = delete;
+    Browser& operator=(const Browser&) = delete;
+
+    ~Browser() {
+        if (process_.state() == QProcess::NotRunning) return;
+        process_.terminate();
+        if (!process_.waitForFinished(5000)) {
+            process_.kill();
+            process_.waitForFinished(2000);
+        }
+    }
+
+    BrowserKind kind() const { return kind_; }
+    bool isInstalled() const { return !QStandardPaths::findExecutable(browserProgram(kind_)).isEmpty(); }
+    pid_t pid() const { return static_cast<pid_t>(process_.processId()); }
+    bool isRunning() const { return process_.state() == QProcess::Running; }
+    std::string pageTitle() const { return "Swisky page " + std::to_string(controls_); }
+
+    bool start() {
+        if (!directory_.isValid()) return false;
+        auto page = directory_.filePath("page.html").toStdString();
+        writeBrowserPage(page, controls_);
+        auto profile = directory_.filePath("profile");
+        QDir().mkpath(profile);
+        QStringList arguments;
+        if (kind_ == BrowserKind::firefox) {
+            writeFirefoxPreferences(profile.toStdString() + "/user.js");
+            arguments << "--no-remote" << "--new-instance" << "--profile" << profile;
+        } else {
+            // Renderer accessibility is off unless forced; the sandbox refuses to run as root; the
+            // rest keeps it from reaching the network and from asking questions on first start.
+            arguments << "--force-renderer-accessibility" << "--no-sandbox" << ("--user-data-dir=" + profile)
+                      << "--no-first-run" << "--no-default-browser-check" << "--disable-background-networking"
+                      << "--disable-component-update" << "--disable-sync" << "--disable-gpu"
+                      << "--password-store=basic";
+        }
+        arguments << QString::fromStdString("file://" + page);
+        // Browsers talk a lot on a bare desktop (no system bus, no GPU): keep it out of the test log.
+        process_.setStandardOutputFile(QProcess::nullDevice());
+        process_.setStandardErrorFile(QProcess::nullDevice());
+        process_.start(QString::fromLatin1(browserProgram(kind_)), arguments);
+        return process_.waitForStarted(10000);
+    }
+
+private:
+    // A fresh profile that goes straight to the page: no first-run pages, no updates, no network.
+    static void writeFirefoxPreferences(const std::string& path) {
+        std::ofstream prefs(path);
+        for (const char* pref : {
+                 R"(user_pref("browser.shell.checkDefaultBrowser", false);)",
+                 R"(user_pref("browser.startup.homepage_override.mstone", "ignore");)",
+                 R"(user_pref("startup.homepage_welcome_url", "");)",
+                 R"(user_pref("browser.aboutwelcome.enabled", false);)",
+                 R"(user_pref("datareporting.policy.dataSubmissionEnabled", false);)",
+                 R"(user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);)",
+                 R"(user_pref("app.update.enabled", false);)",
+                 R"(user_pref("browser.sessionstore.resume_from_crash", false);)",
+                 R"(user_pref("network.captive-portal-service.enabled", false);)",
+                 R"(user_pref("network.connectivity-service.enabled", false);)",
+                 R"(user_pref("extensions.pocket.enabled", false);)",
+             })
+            prefs << pref << "\n";
+    }
+
+    BrowserKind kind_;
+    int controls_;
+    QTemporaryDir directory_;
+    QProcess process_;
+};
+
+}  // namespace swisky::desktop

@@ -1,0 +1,40 @@
+#include "TargetsScreenshot.h"
+
+#include "DesktopTestSupport.h"
+#include "engine/Canvas.h"
+#include "engine/TargetView.h"
+#include "platform/Platform.h"
+#include "platform/Workspace.h"
+#include "platform/linux/QtPanelBackend.h"
+
+namespace swisky::desktop {
+
+std::string saveScreenshotWithTargets(const std::string& name, const AccessibilityElementSet& elements) {
+    auto original = Platform::current().backends();
+    if (!original.panels) {
+        auto backends = original;
+        backends.panels = std::make_shared<QtPanelBackend>();
+        Platform::install(backends);
+    }
+    auto screens = NSScreen::screens();
+    std::string path;
+    if (!screens.empty()) {
+        const auto screen = screens.front().frame;
+        Canvas canvas;
+        canvas.setFrame(screen, true);
+        for (const auto& element : elements) {
+            // Top-left accessibility frames to the canvas's bottom-left coordinates.
+            auto frame = CGRectMake(element.position().x, screen.height() - element.position().y - element.size().height,
+                                    element.size().width, element.size().height);
+            canvas.addSubview(new TargetView(frame, false));
+        }
+        canvas.orderFrontRegardless();
+        waitUntil([] { return false; }, 0.5);
+        path = saveScreenshot(name);
+        canvas.orderOut();
+    }
+    Platform::install(original);
+    return path;
+}
+
+}  // namespace swisky::desktop
