@@ -97,6 +97,7 @@ struct AtspiNode {
 
 namespace atspiInterface {
 inline constexpr std::uint32_t hyperlink = 1;
+inline constexpr std::uint32_t text = 2;
 }
 
 // Text longer than this is cut: a value is for matching, not for copying a document.

@@ -17,6 +17,17 @@ bool hasLinkTarget(const AtspiNode& node) { return node.role == atspiRole::pushB
 
 bool isLink(const AtspiNode& node) { return node.role == atspiRole::link || hasLinkTarget(node); }
 
+// A static text's text: its name, else what its text interface holds (LibreOffice's paragraphs and
+// status-bar fields have no name). Only an object offering the interface is asked for it: some
+// toolkits (Qt) answer a call on any other as if the object did not exist.
+AtspiFields nameOrTextFields(const AtspiNode& node) {
+    AtspiFields needed = fieldBit(F::name);
+    if (!node.has(F::name) || !node.name.empty()) return needed;
+    needed |= fieldBit(F::interfaces);
+    if (node.has(F::interfaces) && (node.interfaces & atspiInterface::text)) needed |= fieldBit(F::text);
+    return needed;
+}
+
 // Fields needed for an attribute, as far as the node's known facts tell.
 AtspiFields neededFields(const AtspiNode& node, std::string_view attribute) {
     if (attribute == "AXRole") {
@@ -43,7 +54,7 @@ AtspiFields neededFields(const AtspiNode& node, std::string_view attribute) {
             case AtspiValueSource::number:
                 return needed | fieldBit(F::number);
             case AtspiValueSource::name:
-                return needed | fieldBit(F::name);
+                return needed | nameOrTextFields(node);
             default:
                 return needed;
         }
@@ -117,7 +128,7 @@ AXError valueAttribute(const AtspiNode& node, Value& value) {
             value = isCheckedNode(node) ? 1 : 0;
             return kAXErrorSuccess;
         case AtspiValueSource::name:
-            value = node.name;
+            value = node.name.empty() && (node.interfaces & atspiInterface::text) ? node.text : node.name;
             return kAXErrorSuccess;
         case AtspiValueSource::none:
             break;

@@ -168,6 +168,7 @@ QVariantMap propertyMap(const QDBusMessage& reply) {
 std::uint32_t interfaceFlags(const QStringList& interfaces) {
     std::uint32_t flags = 0;
     if (interfaces.contains("org.a11y.atspi.Hyperlink")) flags |= atspiInterface::hyperlink;
+    if (interfaces.contains("org.a11y.atspi.Text")) flags |= atspiInterface::text;
     return flags;
 }
 

@@ -8,6 +8,7 @@
 #include <QDBusObjectPath>
 
 #include "platform/linux/AtspiFrames.h"
+#include "platform/linux/AtspiNodeAttributes.h"
 #include "platform/linux/AtspiReply.h"
 #include "platform/linux/AtspiRoles.h"
 
@@ -313,6 +314,9 @@ void AtspiSnapshotBuilder::fetchShowingDetails(NodeMap& nodes, AtspiDeadline dea
             case AtspiValueSource::number:
                 fields |= fieldBit(F::number);
                 break;
+            case AtspiValueSource::name:
+                if (node.has(F::name) && node.name.empty()) fields |= fieldBit(F::interfaces);
+                break;
             default:
                 break;
         }
@@ -321,6 +325,13 @@ void AtspiSnapshotBuilder::fetchShowingDetails(NodeMap& nodes, AtspiDeadline dea
     }
     for (auto& [role, node] : roleNameAskers) requests.push_back({node, fieldBit(F::localizedRole)});
     AtspiFetcher(bus_, roleNames_).fetch(requests, deadline);
+
+    // The texts of nameless static texts, from those that turned out to offer the text interface.
+    requests.clear();
+    for (auto& [ref, node] : nodes) {
+        if (missingFields(node, "AXValue") & fieldBit(F::text)) requests.push_back({&node, fieldBit(F::text)});
+    }
+    if (!requests.empty()) AtspiFetcher(bus_, roleNames_).fetch(requests, deadline);
 
     for (auto& [ref, node] : nodes) {
         if (node.has(F::role) && !node.has(F::localizedRole) && roleNames_.find(ref.bus, node.role, node.localizedRole))

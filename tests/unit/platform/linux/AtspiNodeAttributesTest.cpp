@@ -82,6 +82,36 @@ TEST(AtspiNodeAttributesTest, ValueComesFromTheInterfaceOfTheRole) {
     EXPECT_EQ(nodeAttribute(fullNode(atspiRole::pushButton), "AXValue", value), kAXErrorAttributeUnsupported);
 }
 
+// LibreOffice Writer's paragraphs and status-bar fields have no name; their text is behind the text
+// interface. Objects without the interface are never asked for a text.
+TEST(AtspiNodeAttributesTest, ANamelessStaticTextTakesItsValueFromTheTextInterface) {
+    AtspiNode paragraph;
+    paragraph.ref = {":1.2", "/org/a11y/atspi/accessible/120"};
+    paragraph.role = 73;  // paragraph
+    paragraph.states = atspiState::bit(atspiState::showing);
+    for (auto field : {F::role, F::states, F::childCount, F::name}) paragraph.set(field);
+    EXPECT_EQ(missingFields(paragraph, "AXValue"), fieldBit(F::interfaces));
+    paragraph.interfaces = atspiInterface::text;
+    paragraph.set(F::interfaces);
+    EXPECT_EQ(missingFields(paragraph, "AXValue"), fieldBit(F::text));
+    paragraph.text = "The second paragraph says hello.";
+    paragraph.set(F::text);
+    Value value;
+    ASSERT_EQ(nodeAttribute(paragraph, "AXValue", value), kAXErrorSuccess);
+    EXPECT_EQ(value, Value("The second paragraph says hello."));
+
+    auto label = paragraph;
+    label.interfaces = 0;
+    label.forget(F::text);
+    EXPECT_EQ(missingFields(label, "AXValue"), 0u);
+    auto named = paragraph;
+    named.name = "Name:";
+    named.forget(F::interfaces);
+    EXPECT_EQ(missingFields(named, "AXValue"), 0u);
+    ASSERT_EQ(nodeAttribute(named, "AXValue", value), kAXErrorSuccess);
+    EXPECT_EQ(value, Value("Name:"));
+}
+
 TEST(AtspiNodeAttributesTest, QtDescriptionIsThePlaceholderOfEntriesAndTheHelpElsewhere) {
     auto gtkEntry = fullNode(atspiRole::text, kSingleLine);
     gtkEntry.description = "tooltip";
