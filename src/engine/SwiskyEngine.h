@@ -37,7 +37,7 @@ public:
     const SearchEngine& searchEngine() const override { return searchEngine_; }
     Canvas& canvas() { return canvas_; }
     HazeOverWindow& hazeOverWindow() { return hazeOverWindow_; }
-    DisplayEngineProtocol& displayEngine() { return displayEngine_; }
+    DisplayEngineProtocol& displayEngine() override { return displayEngine_; }
 
     // --- one opening (SwiskyEngine.cpp)
 

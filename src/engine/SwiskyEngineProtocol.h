@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include "accessibility/AccessibilityElement.h"
+#include "display/DisplayEngineProtocol.h"
 #include "engine/MouseButton.h"
 #include "engine/Target.h"
 
@@ -24,6 +25,7 @@ public:
     virtual void setAllElements(AccessibilityElementSet elements) = 0;
     virtual std::optional<pid_t> axFrontmostApplicationPID() const = 0;
     virtual const SearchEngine& searchEngine() const = 0;
+    virtual DisplayEngineProtocol& displayEngine() = 0;
 
     // --- one opening
     virtual void prepareCanvas() = 0;

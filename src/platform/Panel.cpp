@@ -81,9 +81,9 @@ void Panel::orderFront() {
 void Panel::orderFrontRegardless() { orderFront(); }
 
 void Panel::orderOut() {
-    if (key_) resignKey();
     visible_ = false;
     applyOrderOut();
+    resignKey();
 }
 
 void Panel::orderBelow(CGWindowID windowNumber) {
@@ -91,15 +91,22 @@ void Panel::orderBelow(CGWindowID windowNumber) {
     applyOrderBelow(windowNumber);
 }
 
+void Panel::setCanBecomeKey(bool can) {
+    canBecomeKey_ = can;
+    if (!can) resignKey();
+    applyCanBecomeKey();
+}
+
 void Panel::makeKey() {
     if (!visible_) orderFront();
-    if (key_) return;
+    if (key_ || !canBecomeKey_) return;
     key_ = applyMakeKey();
 }
 
 void Panel::resignKey() {
     if (!key_) return;
     key_ = false;
+    applyResignKey();
     if (resignKeyHandler_) resignKeyHandler_();
 }
 

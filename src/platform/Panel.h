@@ -49,6 +49,10 @@ public:
     void setIgnoresMouseEvents(bool ignores);
     bool ignoresMouseEvents() const { return ignoresMouseEvents_; }
 
+    // Whether dragging the content's background moves the panel (the content does the dragging).
+    void setMovableByWindowBackground(bool movable) { movableByWindowBackground_ = movable; }
+    bool isMovableByWindowBackground() const { return movableByWindowBackground_; }
+
     // Drawn behind the content; transparent by default.
     void setBackgroundColor(const QColor& color);
     QColor backgroundColor() const { return backgroundColor_; }
@@ -63,7 +67,14 @@ public:
     // Directly below the window with that number (ordered in when it was not).
     void orderBelow(CGWindowID windowNumber);
 
-    // Makes the panel the key window (ordering it in); the previous key panel resigns.
+    // Whether makeKey may make the panel key; off by default, since overlays never take the keyboard.
+    // A key panel takes the keyboard without activating our application: the application under it
+    // stays the active one.
+    void setCanBecomeKey(bool can);
+    bool canBecomeKeyWindow() const { return canBecomeKey_; }
+
+    // Makes the panel the key window (ordering it in); the previous key panel resigns. A panel that
+    // cannot become key is only ordered in.
     void makeKey();
     void setResignKeyHandler(std::function<void()> handler) { resignKeyHandler_ = std::move(handler); }
 
@@ -73,7 +84,8 @@ public:
     void setContentWidget(QWidget* widget);
     QWidget* contentWidget() const { return content_.data(); }
 
-    // Backends: the panel stopped being key (another window took the keyboard).
+    // Backends: the panel stopped being key (another window took the keyboard). Also runs when a
+    // key panel is ordered out, after it is out of sight.
     void resignKey();
 
 protected:
@@ -84,6 +96,7 @@ protected:
     virtual void applyLevel() {}
     virtual void applyAlpha() {}
     virtual void applyIgnoresMouseEvents() {}
+    virtual void applyCanBecomeKey() {}
     virtual void applyBackgroundColor() {}
     virtual void applyContentWidget(QWidget* previous) { (void)previous; }
     virtual void applyOrderFront() {}
@@ -91,6 +104,8 @@ protected:
     virtual void applyOrderBelow(CGWindowID windowNumber) { (void)windowNumber; }
     // Answers whether the backend made the panel key.
     virtual bool applyMakeKey() { return true; }
+    // The panel stopped being key: give the keyboard back.
+    virtual void applyResignKey() {}
 
 private:
     void stopAlphaAnimation();
@@ -103,6 +118,8 @@ private:
     QColor backgroundColor_ = Qt::transparent;
     bool visible_ = false;
     bool key_ = false;
+    bool canBecomeKey_ = false;
+    bool movableByWindowBackground_ = false;
     std::function<void()> resignKeyHandler_;
     QPointer<QWidget> content_;
     std::shared_ptr<Timer> alphaAnimation_;

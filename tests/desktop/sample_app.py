@@ -43,6 +43,7 @@ class SampleWindow(Gtk.Window):
         self.set_default_size(*SIZE)
         self.move(*POSITION)
         self.connect("destroy", Gtk.main_quit)
+        self.connect("notify::is-active", lambda window, _: self.log.record("active", str(window.is_active())))
 
         box = Gtk.Box(orientation=Gtk.Orientation.VERTICAL, spacing=8)
         box.pack_start(self.make_menu_bar(), False, False, 0)

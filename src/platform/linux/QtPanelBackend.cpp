@@ -9,12 +9,15 @@
 #include <QImage>
 #include <QPainter>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
 
 #include "platform/Panel.h"
 #include "platform/Workspace.h"
+#include "platform/linux/X11KeyStatusWatcher.h"
 #include "platform/linux/X11PanelStacking.h"
+#include "platform/linux/XcbKeyboardGrab.h"
 
 namespace swisky {
 
@@ -28,6 +31,10 @@ double firstScreenHeight() {
 }
 
 bool onX11() { return QGuiApplication::platformName() == "xcb"; }
+
+// Tries at taking the keyboard while another client holds it (an open menu, say), 20 ms apart.
+constexpr int kGrabAttempts = 25;
+constexpr int kGrabRetryMilliseconds = 20;
 
 // Rows of a uniform colour kept so that `coverage` of them show: a shape's stand-in for alpha.
 QRegion scanlineRegion(QSize size, double coverage) {
@@ -81,7 +88,10 @@ public:
         window_->resigned = [this] { resignKey(); };
         applyWindowFlags();
     }
-    ~QtPanel() override { delete window_; }
+    ~QtPanel() override {
+        releaseKeyboard();
+        delete window_;
+    }
 
     CGWindowID windowNumber() const override { return static_cast<CGWindowID>(window_->winId()); }
 
@@ -101,6 +111,7 @@ protected:
         updateShape();
     }
     void applyIgnoresMouseEvents() override { applyWindowFlags(); }
+    void applyCanBecomeKey() override { applyWindowFlags(); }
     void applyBackgroundColor() override {
         window_->background = backgroundColor();
         window_->update();
@@ -123,17 +134,69 @@ protected:
         updateShape();
         if (!onX11() || !X11PanelStacking::restackBelow(window_->winId(), windowNumber)) window_->lower();
     }
+    // On X11 the keyboard is grabbed instead of the focus taken, so the application under us stays
+    // active. Keeps trying for a while when another client holds the keyboard; resigns if it never comes.
     bool applyMakeKey() override {
-        window_->activateWindow();
+        if (!onX11()) {
+            window_->activateWindow();
+            return true;
+        }
+        grabAttempts_ = 0;
+        tryToGrab();
         return true;
     }
+    void applyResignKey() override { releaseKeyboard(); }
 
 private:
     bool composited() const { return !onX11() || X11PanelStacking::compositorRunning(); }
 
-    // Level above 0 floats on top; a click-through panel must also bypass the window manager.
+    void tryToGrab() {
+        if (!isKeyWindow() && grabAttempts_ > 0) return;  // resigned meanwhile
+        if (XcbKeyboardGrab::begin(window_)) {
+            if (QWidget* content = contentWidget()) content->setFocus(Qt::ActiveWindowFocusReason);
+            watchKeyStatus();
+            return;
+        }
+        if (++grabAttempts_ >= kGrabAttempts) {
+            resignKey();
+            return;
+        }
+        QTimer::singleShot(kGrabRetryMilliseconds, window_, [this] { tryToGrab(); });
+    }
+
+    void releaseKeyboard() {
+        grabAttempts_ = kGrabAttempts;
+        if (watcher_) watcher_->stop();
+        if (XcbKeyboardGrab::isActive()) XcbKeyboardGrab::end();
+    }
+
+    void watchKeyStatus() {
+        if (!watcher_) {
+            watcher_ = X11KeyStatusWatcher::open();
+            if (!watcher_) return;
+            watcherNotifier_ = std::make_unique<QSocketNotifier>(watcher_->fileDescriptor(), QSocketNotifier::Read);
+            QObject::connect(watcherNotifier_.get(), &QSocketNotifier::activated, window_, [this] { keyStatusEvents(); });
+        }
+        watcher_->start(XcbKeyboardGrab::grabWindow());
+    }
+
+    // A click anywhere but on us, a new active window, or the grab window losing the focus: we are no
+    // longer key.
+    void keyStatusEvents() {
+        auto events = watcher_->take();
+        if (!isKeyWindow()) return;
+        const QRect ours = window_->geometry();
+        bool clickedElsewhere = false;
+        for (const auto& click : events.clicks)
+            clickedElsewhere = clickedElsewhere || !ours.contains(QPoint(int(click.x), int(click.y)));
+        if (clickedElsewhere || events.activeWindowChanged || events.focusLost) resignKey();
+    }
+
+    // Level above 0 floats on top; a click-through panel must also bypass the window manager, and so
+    // must a panel that takes the keyboard (the manager would otherwise give it the focus).
     void applyWindowFlags() {
         Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint;
+        if (canBecomeKeyWindow()) flags |= Qt::X11BypassWindowManagerHint;
         if (level() > kNormalLevel) flags |= Qt::WindowStaysOnTopHint;
         if (ignoresMouseEvents()) flags |= Qt::WindowTransparentForInput | Qt::X11BypassWindowManagerHint |
                                            Qt::WindowDoesNotAcceptFocus;
@@ -195,6 +258,9 @@ private:
 
     PanelWindow* window_;
     bool shapePending_ = false;
+    int grabAttempts_ = 0;
+    std::unique_ptr<X11KeyStatusWatcher> watcher_;
+    std::unique_ptr<QSocketNotifier> watcherNotifier_;
 };
 
 }  // namespace

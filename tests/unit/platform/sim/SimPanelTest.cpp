@@ -121,8 +121,14 @@ TEST_F(SimPanelTest, AlphaFadesOnTheRunLoopAndADirectSetEndsTheFade) {
 TEST_F(SimPanelTest, KeyPanelResignsWhenAnotherTakesTheKeyboard) {
     auto first = Panel::create();
     auto second = Panel::create();
+    first->setCanBecomeKey(true);
+    second->setCanBecomeKey(true);
     int firstResigned = 0, secondResigned = 0;
-    first->setResignKeyHandler([&] { ++firstResigned; });
+    bool visibleWhenResigned = true;
+    first->setResignKeyHandler([&] {
+        ++firstResigned;
+        visibleWhenResigned = first->isVisible();
+    });
     second->setResignKeyHandler([&] { ++secondResigned; });
 
     first->makeKey();
@@ -140,8 +146,16 @@ TEST_F(SimPanelTest, KeyPanelResignsWhenAnotherTakesTheKeyboard) {
     first->makeKey();
     first->orderOut();
     EXPECT_EQ(firstResigned, 2) << "ordering the key panel out resigns it";
+    EXPECT_FALSE(visibleWhenResigned) << "a handler that hides again must find the panel already out";
     first->orderOut();
     EXPECT_EQ(firstResigned, 2);
+}
+
+TEST_F(SimPanelTest, PanelThatCannotBecomeKeyIsOnlyOrderedIn) {
+    auto overlay = Panel::create();
+    overlay->makeKey();
+    EXPECT_TRUE(overlay->isVisible());
+    EXPECT_FALSE(overlay->isKeyWindow());
 }
 
 TEST_F(SimPanelTest, RenderShowsBackgroundAndContentAtThePanelsAlpha) {

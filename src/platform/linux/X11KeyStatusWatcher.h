@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/Geometry.h"
+
+// No Xlib here (see X11Connection.h).
+
+namespace swisky {
+
+// While one of our panels holds the keyboard through a grab on another client's focus window, watches
+// on a connection of its own for what takes the keyboard from it: a click (X reports no pointer event
+// to anyone else during a keyboard grab, but XInput 2 raw presses on the root do), a change of the
+// active window, the grab window losing the X focus, or going away (which ends the grab).
+class X11KeyStatusWatcher {
+public:
+    // Null without a display or XInput 2.
+    static std::unique_ptr<X11KeyStatusWatcher> open();
+    ~X11KeyStatusWatcher();
+    X11KeyStatusWatcher(const X11KeyStatusWatcher&) = delete;
+    X11KeyStatusWatcher& operator=(const X11KeyStatusWatcher&) = delete;
+
+    // For a socket notifier: readable when events wait.
+    int fileDescriptor() const;
+
+    // Starts watching the grab window; whatever happened before is dropped.
+    void start(unsigned long grabWindow);
+    void stop();
+
+    struct Events {
+        // Where the pointer was at each button press (1-3, 8, 9), top-left root coordinates.
+        std::vector<CGPoint> clicks;
+        bool activeWindowChanged = false;
+        // The grab window lost the X focus, was unmapped or destroyed.
+        bool focusLost = false;
+    };
+    // Reads every queued event; nothing while not watching.
+    Events take();
+
+private:
+    struct State;
+    explicit X11KeyStatusWatcher(std::unique_ptr<State> state);
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace swisky

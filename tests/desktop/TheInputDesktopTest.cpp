@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <cmath>
+
+#include <QImage>
+#include <QLineEdit>
+#include <QString>
+
+#include "DesktopTestSupport.h"
+#include "core/AppCore.h"
+#include "engine/SwiskyEngine.h"
+#include "input/InputTextField.h"
+#include "input/LocalMonitorController.h"
+#include "input/Preloading.h"
+#include "input/TheInput.h"
+#include "input/TheInputView.h"
+#include "input/ToggleTheInput.h"
+#include "platform/KeyboardLayout.h"
+#include "platform/Panel.h"
+#include "platform/Platform.h"
+#include "platform/Workspace.h"
+
+namespace swisky::desktop {
+namespace {
+
+void press(LayoutKey key, CGEventFlags flags = 0) {
+    auto code = keyCodeForLayoutKey(key);
+    ASSERT_TRUE(code);
+    pressKey(*code, flags);
+}
+
+// Real key presses through XTest, one per lower-case letter or space.
+void type(const std::string& text) {
+    for (char c : text) {
+        if (c == ' ') press(LayoutKey::space);
+        else press(static_cast<LayoutKey>(static_cast<int>(LayoutKey::a) + (c - 'a')));
+    }
+}
+
+// The core as the application's start leaves it: engines, The Input and the key monitor; the sample in front.
+class TheInputDesktopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!Platform::current().backends().panels) GTEST_SKIP() << "this platform has no panel backend";
+        ASSERT_TRUE(SampleApp::shared().activate());
+        AppCore& core = AppCore::shared();
+        core.axEngine = AXEngine2{};
+        core.displayEngine = DisplayEngine{};
+        engine = std::make_shared<SwiskyEngine>(SearchEngine{});
+        theInput = std::make_shared<TheInput>();
+        core.swiskyEngine = engine;
+        core.theInput = theInput;
+        installLocalMonitor();
+    }
+
+    void TearDown() override {
+        if (theInput) theInput->hide();
+        if (auto task = preloadingTask()) task->wait();
+        waitUntil([] { return false; }, 0.1);  // the task's last step reaches the main thread
+        removeLocalMonitor();
+        AppCore& core = AppCore::shared();
+        core.theInput.reset();
+        core.swiskyEngine.reset();
+        core.localMonitorController.reset();
+        core.axEngine.reset();
+        core.displayEngine.reset();
+        preloadingTask().reset();
+        theInput.reset();
+        engine.reset();
+    }
+
+    SampleApp& app() { return SampleApp::shared(); }
+
+    // Opens The Input over the sample and waits until it has the keyboard and the elements are in.
+    void open() {
+        ASSERT_TRUE(toggleTheInput(*engine, *theInput));
+        ASSERT_TRUE(theInput->isVisible());
+        ASSERT_TRUE(waitUntil([&] { return !theInput->showPreloading.get(); }, 10)) << "the gathering came back";
+        ASSERT_FALSE(engine->allElements().empty());
+    }
+
+    std::string primaryTitle() const {
+        return engine->primaryTarget() ? engine->primaryTarget()->element.title().value_or("?") : "";
+    }
+
+    std::shared_ptr<SwiskyEngine> engine;
+    std::shared_ptr<TheInput> theInput;
+};
+
+TEST_F(TheInputDesktopTest, TypingShowsTargetsDownMovesThePrimaryAndReturnClicksIt) {
+    auto window = app().frameOf("window");
+    ASSERT_TRUE(window);
+    open();
+    // Above the sample's window: its bottom edge on the window's top edge (the window manager's frame included).
+    CGRect panel = theInput->panel().frame();
+    double firstScreenHeight = NSScreen::screens().front().frame.height();
+    EXPECT_NEAR(firstScreenHeight - panel.minY(), window->minY(), 40);
+
+    type("button");
+    ASSERT_TRUE(waitUntil([&] { return theInput->value.get() == "button"; }, 5)) << theInput->value.get();
+    ASSERT_GE(engine->targets().size(), 2u);
+    EXPECT_EQ(primaryTitle(), "Save");
+    EXPECT_EQ(theInput->view().textField().lineEdit().text(), "button");
+    waitUntil([] { return false; }, 0.3);
+    QImage shot(QString::fromStdString(saveScreenshot("the-input-over-sample")));
+    ASSERT_FALSE(shot.isNull());
+
+    press(LayoutKey::downArrow);
+    ASSERT_TRUE(waitUntil([&] { return primaryTitle() == "Open"; }, 5)) << primaryTitle();
+    EXPECT_EQ(theInput->value.get(), "button") << "the arrow did not reach the field";
+
+    auto since = app().activations().size();
+    press(LayoutKey::returnKey);
+    EXPECT_TRUE(app().waitForNewActivation("button Open", since)) << ::testing::PrintToString(app().activations());
+    EXPECT_FALSE(theInput->isVisible());
+    EXPECT_TRUE(engine->targets().empty());
+}
+
+TEST_F(TheInputDesktopTest, TheSampleStaysTheActiveApplicationWhileTheInputHasTheKeyboard) {
+    auto since = app().activations().size();
+    open();
+    type("sa");
+    ASSERT_TRUE(waitUntil([&] { return theInput->value.get() == "sa"; }, 5));
+    EXPECT_TRUE(app().isActive()) << "_NET_ACTIVE_WINDOW stayed on the sample";
+    auto frontmost = NSWorkspace::frontmostApplication();
+    ASSERT_TRUE(frontmost);
+    EXPECT_EQ(frontmost->processIdentifier, app().pid());
+    EXPECT_EQ(AXEngine2{}.focusedApplicationPID(), app().pid());
+    waitUntil([] { return false; }, 0.3);
+    auto lines = app().activations();
+    EXPECT_EQ(std::count(lines.begin() + static_cast<long>(since), lines.end(), "active False"), 0)
+        << "the sample's window kept its active state: " << ::testing::PrintToString(lines);
+}
+
+TEST_F(TheInputDesktopTest, EscapeClosesIt) {
+    open();
+    type("x");
+    ASSERT_TRUE(waitUntil([&] { return theInput->value.get() == "x"; }, 5));
+    press(LayoutKey::escape);
+    EXPECT_TRUE(waitUntil([&] { return !theInput->isVisible(); }, 5));
+    EXPECT_EQ(theInput->value.get(), "");
+}
+
+TEST_F(TheInputDesktopTest, AClickIntoAnotherWindowClosesIt) {
+    auto notes = app().frameOf("Notes");
+    ASSERT_TRUE(notes);
+    for (CGPoint point : {CGPoint{notes->midX(), notes->midY()}, CGPoint{1500, 900} /* the bare desktop */}) {
+        open();
+        clickAt(point);
+        EXPECT_TRUE(waitUntil([&] { return !theInput->isVisible(); }, 5)) << point.x;
+        ASSERT_TRUE(app().activate());
+    }
+}
+
+TEST_F(TheInputDesktopTest, HoldingDownArrowMovesOncePerRepeat) {
+    open();
+    type("button");
+    ASSERT_TRUE(waitUntil([&] { return engine->targets().size() >= 3; }, 5));
+    // Counted through the primary's position among the Targets: with cycling on it keeps going round.
+    int moves = 0;
+    std::string last = primaryTitle();
+    auto code = keyCodeForLayoutKey(LayoutKey::downArrow);
+    CGEventPost(CGEventTapLocation::hid, CGEventCreateKeyboardEvent(nullptr, *code, true));
+    waitUntil([&] {
+        if (primaryTitle() != last) {
+            ++moves;
+            last = primaryTitle();
+        }
+        return false;
+    }, 1.2);
+    CGEventPost(CGEventTapLocation::hid, CGEventCreateKeyboardEvent(nullptr, *code, false));
+    EXPECT_GE(moves, 2) << "the key repeated";
+    EXPECT_TRUE(theInput->isVisible());
+}
+
+TEST_F(TheInputDesktopTest, KeptTextIsSelectedByTheSynthesisedSelectAll) {
+    theInput->dontFlushTheInput = true;
+    open();
+    type("save");
+    ASSERT_TRUE(waitUntil([&] { return theInput->value.get() == "save"; }, 5));
+    press(LayoutKey::escape);
+    ASSERT_TRUE(waitUntil([&] { return !theInput->isVisible(); }, 5));
+    ASSERT_TRUE(app().activate());
+    open();
+    auto& field = theInput->view().textField().lineEdit();
+    EXPECT_TRUE(waitUntil([&] { return field.selectedText() == "save"; }, 5)) << field.selectedText().toStdString();
+    type("open");
+    EXPECT_TRUE(waitUntil([&] { return theInput->value.get() == "open"; }, 5)) << "typing replaced the kept text";
+    theInput->dontFlushTheInput = false;
+}
+
+// A front application that stopped answering: The Input opens, takes typing and closes at once
+// while the gathering waits out its deadline.
+TEST_F(TheInputDesktopTest, AStoppedApplicationLeavesTheInputResponsive) {
+    struct Continue {
+        pid_t pid;
+        ~Continue() { ::kill(pid, SIGCONT); }
+    } resume{app().pid()};
+    ASSERT_EQ(::kill(app().pid(), SIGSTOP), 0);
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(toggleTheInput(*engine, *theInput));
+    double openSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(openSeconds, 1.0) << "opening waited on the stopped application";
+    type("abc");
+    EXPECT_TRUE(waitUntil([&] { return theInput->value.get() == "abc"; }, 3)) << theInput->value.get();
+    press(LayoutKey::escape);
+    EXPECT_TRUE(waitUntil([&] { return !theInput->isVisible(); }, 3));
+    EXPECT_TRUE(waitUntil([&] { return !theInput->showPreloading.get(); }, 10));
+    EXPECT_TRUE(engine->allElements().empty()) << "the cancelled gathering stored nothing";
+}
+
+}  // namespace
+}  // namespace swisky::desktop

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include "input/ClampedOrigin.h"
+#include "platform/Panel.h"
+#include "TheInputFixture.h"
+
+namespace swisky {
+namespace {
+
+constexpr CGSize kPanel{300, 40};
+const Screen kScreen(CGRectMake(0, 0, 1440, 900));
+
+TEST(ClampedOrigin, PutsThePanelJustAboveTheAnchorWithinTheSidesAndTopOfTheScreen) {
+    struct Case {
+        const char* name;
+        FocusedWindow window;
+        CGSize panel;
+        CGPoint origin;
+    };
+    const Case cases[] = {
+        {"inside", FocusedWindow(1, std::nullopt, 100, 700, 500, 400), kPanel, {100, 700}},
+        {"near the top: lowered to fit", FocusedWindow(1, std::nullopt, 100, 880, 500, 400), kPanel, {100, 860}},
+        {"left of the screen", FocusedWindow(1, std::nullopt, -20, 500, 500, 400), kPanel, {0, 500}},
+        {"near the right edge", FocusedWindow(1, std::nullopt, 1300, 500, 500, 400), kPanel, {1140, 500}},
+        {"exactly touching the right edge counts as past it", FocusedWindow(1, std::nullopt, 1140, 500, 5, 5), kPanel,
+         {1140, 500}},
+        {"below the bottom: never raised", FocusedWindow(1, std::nullopt, 100, -100, 500, 400), kPanel, {100, -100}},
+        {"wider than the screen: right-aligned, past the left edge", FocusedWindow(1, std::nullopt, 10, 500, 5, 5),
+         {1600, 40}, {-160, 500}},
+        {"wider than the screen, anchor left of it: left edge wins", FocusedWindow(1, std::nullopt, -5, 500, 5, 5),
+         {1600, 40}, {0, 500}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(clampedOriginAboveWindow(c.window, kScreen, c.panel), c.origin);
+    }
+    EXPECT_EQ(clampedOrigin(FocusedMouse{1500, 950}, Screen(CGRectMake(1440, 0, 1920, 1200)), kPanel),
+              (CGPoint{1500, 950}))
+        << "a second screen's own origin bounds the panel";
+}
+
+class TheInputPlacementTest : public testing::TheInputTest {
+protected:
+    void SetUp() override {
+        TheInputTest::SetUp();
+        theInput->panel().setFrame({{500, 500}, kPanel}, false);
+    }
+
+    // A focused, frontmost application whose window's top-left corner is at (minX, maxY), bottom-left coordinates.
+    SimProcess stageWindow(pid_t pid, double minX, double maxY, std::optional<std::string> bundle = "com.example.App") {
+        auto app = sim->addProcess(pid, std::move(bundle), "App");
+        app.addWindow().setFrame(CGRectMake(minX, 900 - maxY, 600, 400));
+        sim->setFocusedApplication(pid);
+        sim->setFrontmost(pid);
+        return app;
+    }
+
+    CGPoint origin() const { return theInput->panel().frame().origin; }
+};
+
+TEST_F(TheInputPlacementTest, AboveWindowUsesTheWindowsTopLeftCornerClamped) {
+    stageWindow(100, 1300, 500);
+    theInput->placeAndShow();
+    EXPECT_EQ(origin(), (CGPoint{1140, 500}));
+    EXPECT_TRUE(theInput->isVisible());
+    EXPECT_TRUE(theInput->panel().isKeyWindow());
+}
+
+TEST_F(TheInputPlacementTest, FixedStaysWhereTheUserLeftIt) {
+    stageWindow(100, 100, 700);
+    theInput->inputPosition = InputPosition::fixed;
+    theInput->panel().setFrame({{42, 84}, kPanel}, false);  // dragged there
+    theInput->placeAndShow();
+    EXPECT_EQ(origin(), (CGPoint{42, 84}));
+}
+
+TEST_F(TheInputPlacementTest, ShownWhereItStandsWhenAnythingAboutTheAnchorIsMissing) {
+    struct Case {
+        const char* name;
+        InputPosition position;
+        std::function<void(SimDesktop&)> stage;
+    };
+    const Case cases[] = {
+        {"no focused application", InputPosition::aboveWindow, [](SimDesktop& sim) { sim.setFocusedApplication({}); }},
+        {"no bundle identifier", InputPosition::aboveWindow,
+         [](SimDesktop& sim) {
+             sim.addProcess(300, std::nullopt, "Anonymous").addWindow().setFrame(CGRectMake(10, 10, 100, 100));
+             sim.setFocusedApplication(300);
+             sim.setFrontmost(300);
+         }},
+        {"no window", InputPosition::aboveWindow,
+         [](SimDesktop& sim) {
+             sim.addProcess(301, "com.example.Windowless", "Windowless");
+             sim.setFocusedApplication(301);
+             sim.setFrontmost(301);
+         }},
+        {"no focused input", InputPosition::aboveInput,
+         [](SimDesktop& sim) {
+             sim.addProcess(302, "com.example.App", "App").addWindow().setFrame(CGRectMake(10, 10, 100, 100));
+             sim.setFocusedApplication(302);
+             sim.setFrontmost(302);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DisplayEngine{}.forgetFocusedObjects();
+        theInput->inputPosition = c.position;
+        c.stage(*sim);
+        theInput->show("", true);
+        EXPECT_EQ(origin(), (CGPoint{500, 500}));
+        EXPECT_TRUE(theInput->isVisible());
+        theInput->hide();
+    }
+    EXPECT_EQ(posted(SwiskyInputDidAppear), std::size(cases)) << "an opening without an anchor still announces itself";
+}
+
+TEST_F(TheInputPlacementTest, AboveInputIsBoundedByTheWindowsScreenNotTheInputs) {
+    sim->addScreen(CGRectMake(1440, 0, 1920, 1200));
+    auto app = stageWindow(100, 100, 700);
+    // The input sits on the second screen, near its right edge; the window is on the first.
+    auto input = app.addChild({{"AXRole", "AXTextField"}, {"AXPosition", CGPoint{3300, 300}}});
+    sim->setFocusedElement(input);
+    theInput->inputPosition = InputPosition::aboveInput;
+    theInput->placeAndShow();
+    EXPECT_EQ(origin(), (CGPoint{1140, 600}));
+}
+
+TEST_F(TheInputPlacementTest, AboveMouseUsesThePointerAndItsScreen) {
+    theInput->inputPosition = InputPosition::aboveMouse;
+    sim->setMouseLocation({1400, 890});
+    theInput->placeAndShow();
+    EXPECT_EQ(origin(), (CGPoint{1140, 860}));
+}
+
+TEST_F(TheInputPlacementTest, WithoutTheCoresEnginesItIsShownUnmoved) {
+    stageWindow(100, 100, 700);
+    AppCore::shared().axEngine.reset();
+    AppCore::shared().displayEngine.reset();
+    for (auto position : allCases<InputPosition>()) {
+        theInput->inputPosition = position;
+        theInput->placeAndShow();
+        EXPECT_EQ(origin(), (CGPoint{500, 500}));
+    }
+}
+
+}  // namespace
+}  // namespace swisky

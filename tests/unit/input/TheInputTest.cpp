@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QLineEdit>
+
+#include "input/InputTextField.h"
+#include "input/TheInputView.h"
+#include "platform/Panel.h"
+#include "platform/sim/SimPanel.h"
+#include "support/ElementRecords.h"
+#include "TheInputFixture.h"
+
+namespace swisky {
+namespace {
+
+using testing::makeElement;
+
+class TheInputShowingTest : public testing::TheInputTest {
+protected:
+    // The Command-A events posted so far.
+    std::size_t selectAllsPosted() const {
+        std::size_t count = 0;
+        for (const auto& event : sim->postedEvents())
+            if (event.type == CGEventType::keyDown && event.keyCode == 0 /* A */ &&
+                event.flags == kCGEventFlagMaskCommand)
+                ++count;
+        return count;
+    }
+    QLineEdit& lineEdit() { return theInput->view().textField().lineEdit(); }
+};
+
+TEST_F(TheInputShowingTest, EveryOpeningAndEveryClosingOfAShownInputIsAnnouncedOnce) {
+    theInput->show("", true);
+    EXPECT_TRUE(theInput->isVisible());
+    EXPECT_TRUE(theInput->panel().isKeyWindow());
+    EXPECT_EQ(theInput->panel().level(), Panel::kScreenSaverLevel);
+    theInput->hide();
+    theInput->hide();  // already hidden: nothing
+    theInput->show("", false);
+    theInput->hide();
+    EXPECT_EQ(sim->postedNotifications(),
+              (std::vector<std::string>{"SwiskyInputDidAppear", "SwiskyInputDidDisappear", "SwiskyInputDidAppear",
+                                        "SwiskyInputDidDisappear"}));
+}
+
+TEST_F(TheInputShowingTest, ShowWithRepositionKeepsTheTextAndWithoutItSetsIt) {
+    theInput->value = "kept";
+    theInput->panel().setFrame({{20, 30}, theInput->panel().frame().size}, false);
+    theInput->inputPosition = InputPosition::fixed;
+    theInput->show("ignored", true);
+    EXPECT_EQ(theInput->value.get(), "kept");
+
+    theInput->hide();
+    theInput->inputPosition = InputPosition::aboveMouse;
+    sim->setMouseLocation({700, 300});
+    theInput->show("typed", false);
+    EXPECT_EQ(theInput->value.get(), "typed");
+    EXPECT_EQ(lineEdit().text(), "typed");
+    EXPECT_EQ(theInput->panel().frame().origin, (CGPoint{20, 30})) << "without reposition the panel is not moved";
+}
+
+TEST_F(TheInputShowingTest, HideEndsTheOpeningAndFlushesTheTextUnlessKept) {
+    sim->addProcess(100, "com.example.App", "App").addWindow().setFrame(CGRectMake(100, 100, 600, 400));
+    sim->setFocusedApplication(100);
+    sim->setFrontmost(100);
+    engine->prepareCanvas();
+    engine->setAllElements(AccessibilityElementSet{makeElement({.title = "Save", .position = {120, 120}, .size = {40, 20}})});
+    theInput->show("", true);
+    theInput->value = "save";
+    ASSERT_EQ(engine->targets().size(), 1u);
+    auto task = finishedTask();
+    preloadingTask() = task;
+
+    theInput->hide();
+    EXPECT_TRUE(task->isCancelled());
+    EXPECT_FALSE(engine->axFrontmostApplicationPID());
+    EXPECT_TRUE(engine->allElements().empty());
+    EXPECT_TRUE(engine->targets().empty());
+    EXPECT_FALSE(engine->canvas().panel().isVisible());
+    EXPECT_EQ(theInput->value.get(), "");
+    EXPECT_EQ(lineEdit().text(), "");
+
+    theInput->dontFlushTheInput = true;
+    theInput->show("", true);
+    theInput->value = "kept";
+    theInput->hide();
+    EXPECT_EQ(theInput->value.get(), "kept");
+}
+
+TEST_F(TheInputShowingTest, KeptTextIsSelectedByASynthesisedSelectAllAtEachOpening) {
+    theInput->show("", true);
+    EXPECT_EQ(selectAllsPosted(), 0u);
+    theInput->hide();
+
+    theInput->dontFlushTheInput = true;
+    theInput->show("", true);
+    EXPECT_EQ(selectAllsPosted(), 1u);
+    theInput->hide();
+    theInput->show("x", false);
+    EXPECT_EQ(selectAllsPosted(), 2u);
+    auto events = sim->postedEvents();
+    EXPECT_EQ(events.back().type, CGEventType::keyUp) << "the key goes up again";
+}
+
+TEST_F(TheInputShowingTest, LosingKeyStatusOrCancellingHidesIt) {
+    theInput->show("", true);
+    sim->resignKeyPanel();  // another window took the keyboard
+    EXPECT_FALSE(theInput->isVisible());
+
+    theInput->show("", true);
+    theInput->cancelOperation();
+    EXPECT_FALSE(theInput->isVisible());
+    EXPECT_EQ(posted(SwiskyInputDidDisappear), 2u) << "resigning while hiding must not hide twice";
+}
+
+TEST_F(TheInputShowingTest, WithoutAnEngineHideStillOrdersOutFlushesAndAnnounces) {
+    AppCore::shared().swiskyEngine.reset();
+    theInput->show("", true);
+    theInput->value = "text";  // the live search has nothing to act on
+    theInput->hide();
+    EXPECT_FALSE(theInput->isVisible());
+    EXPECT_EQ(theInput->value.get(), "");
+    EXPECT_EQ(posted(SwiskyInputDidDisappear), 1u);
+}
+
+// --- the view ----------------------------------------------------------------------------------
+
+TEST_F(TheInputShowingTest, WidthIsTheTextWithThreeCapitalXAndNeverUnder32) {
+    QFontMetricsF metrics(lineEdit().font());
+    EXPECT_DOUBLE_EQ(theInput->panel().frame().width(), std::max(32.0, metrics.horizontalAdvance("XXX")));
+    theInput->value = "Hello there";
+    EXPECT_DOUBLE_EQ(theInput->panel().frame().width(), metrics.horizontalAdvance("XHello thereXX"));
+
+    double at16 = theInput->panel().frame().width();
+    Settings::inputTextSize().set(48);
+    EXPECT_GT(theInput->panel().frame().width(), at16);
+    EXPECT_EQ(lineEdit().font().pixelSize(), 48);
+    EXPECT_GT(theInput->panel().frame().height(), 48);
+}
+
+TEST_F(TheInputShowingTest, AVeryLongTextIsCappedAtTheScreensWidthAndKeptWhole) {
+    std::string longText(10000, 'w');
+    theInput->show("", true);
+    lineEdit().setFocus();
+    theInput->value = longText;
+    EXPECT_EQ(theInput->panel().frame().width(), 1440);
+    EXPECT_EQ(lineEdit().text().size(), 10000);
+    EXPECT_EQ(theInput->value.get(), longText);
+}
+
+TEST_F(TheInputShowingTest, TrailingMarginAndSpinnerPlaceFollowTheTextSize) {
+    auto& field = theInput->view().textField();
+    struct Case {
+        double size;
+        int margin;
+        bool spinnerAtTop;
+    };
+    for (auto c : {Case{28, 6, false}, Case{32, -6, true}}) {
+        SCOPED_TRACE(c.size);
+        Settings::inputTextSize().set(c.size);
+        EXPECT_EQ(field.trailingMargin(), c.margin);
+        QRect spinner = field.spinner().geometry();
+        if (c.spinnerAtTop) EXPECT_EQ(spinner.top(), InputTextField::kMargin);
+        else EXPECT_NEAR(spinner.center().y(), field.rect().center().y(), 1);
+        EXPECT_EQ(field.width() - spinner.right() - 1, InputTextField::kMargin);
+    }
+}
+
+TEST_F(TheInputShowingTest, SpinnerShowsWhilePreloading) {
+    auto& spinner = theInput->view().textField().spinner();
+    EXPECT_TRUE(spinner.isHidden());
+    theInput->showPreloading = true;
+    EXPECT_FALSE(spinner.isHidden());
+    theInput->showPreloading = false;
+    EXPECT_TRUE(spinner.isHidden());
+}
+
+TEST_F(TheInputShowingTest, LightAndDarkBoxesAtTheBackgroundOpacity) {
+    theInput->panel().setFrame({{0, 0}, {200, 40}}, false);
+    Settings::inputBackgroundOpacity().set(0.5);
+    auto& view = theInput->view();
+    struct Case {
+        const char* name;
+        QColor window;
+        QColor fill;
+        QColor text;
+    };
+    for (const auto& c : {Case{"light", Qt::white, Qt::white, Qt::black}, Case{"dark", Qt::black, Qt::black, Qt::white}}) {
+        SCOPED_TRACE(c.name);
+        QPalette palette = view.palette();
+        palette.setColor(QPalette::Window, c.window);
+        view.setPalette(palette);
+        EXPECT_EQ(view.foregroundColor(), c.text);
+        EXPECT_EQ(view.textField().lineEdit().palette().color(QPalette::Text), c.text);
+        QImage image = renderPanel(theInput->panel());
+        QColor middle = image.pixelColor(100, TheInputView::kMargin + 4);
+        EXPECT_NEAR(middle.alphaF(), 0.5, 0.02);
+        EXPECT_EQ(QColor(middle.rgb()).name(), c.fill.name());
+        QColor border = image.pixelColor(100, TheInputView::kMargin);
+        EXPECT_EQ(QColor(border.rgb()).name(), c.text.name());
+        EXPECT_EQ(image.pixelColor(1, 1).alpha(), 0) << "the panel itself is clear";
+    }
+}
+
+}  // namespace
+}  // namespace swisky
