@@ -4,11 +4,7 @@
 #include <vector>
 
 #include "core/AppCore.h"
-#if __has_include("core/OpenSettingsWindow.h")
 #include "core/OpenSettingsWindow.h"
-#else
-namespace swisky { inline void openSettingsWindow() {} }  // TEMPORARY
-#endif
 #include "core/Settings.h"
 #include "engine/ElementCopies.h"
 #include "engine/PointerActions.h"

@@ -11,6 +11,10 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/GlobalShortcutRegistry.h"
+#include "platform/linux/EvdevKeyCodes.h"
+#include "platform/linux/LinuxModifiers.h"
+
 namespace swisky::XcbKeyboardGrab {
 
 namespace {
@@ -27,6 +31,19 @@ struct Grab {
 };
 Grab grab;
 
+// The desktop's global shortcuts are passive grabs, which our active grab overrides: their keys come
+// to us, and go to the shortcut registry first. Answers whether a shortcut took the key.
+bool offerToGlobalShortcuts(const xcb_key_press_event_t& key, bool down) {
+    auto virtualKey = virtualKeyOfXKeyCode(key.detail);
+    if (!virtualKey) return false;
+    auto& shortcuts = GlobalShortcutRegistry::shared();
+    if (!down) {
+        shortcuts.keyUp(*virtualKey);
+        return false;
+    }
+    return shortcuts.keyDown(GlobalShortcut{*virtualKey, eventFlagsOfXState(key.state)});
+}
+
 // Key events of the grab name the grab window; Qt only delivers those of its own windows.
 class KeyEventRedirect final : public QAbstractNativeEventFilter {
 public:
@@ -36,7 +53,8 @@ public:
         const uint8_t type = event->response_type & ~0x80;
         if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) return false;
         auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
-        if (key->event != grab.ours) {
+        if (offerToGlobalShortcuts(*key, type == XCB_KEY_PRESS)) return true;
+        if (grab.ours && key->event != grab.ours) {
             key->event = grab.ours;
             key->child = XCB_NONE;
         }

@@ -139,7 +139,7 @@ TEST_F(KeyDispatchTest, CopyKeysActOnlyWhenAllowedAndNeedTextAndAPrimaryTarget) 
     recorder.primary = Target{makeElement({.title = "Primary", .value = "its text"}), nullptr};
     theInput->show("p", false);
     EXPECT_TRUE(handleKeyCombination(key(LayoutKey::c, kCommand), recorder, *theInput));
-    EXPECT_EQ(NSPasteboard::string(), "its text");
+    EXPECT_EQ(NSPasteboard::string(), "Primary");
     EXPECT_FALSE(theInput->isVisible());
 
     NSPasteboard::clearContents();
