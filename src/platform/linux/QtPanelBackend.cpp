@@ -192,11 +192,13 @@ private:
         if (clickedElsewhere || events.activeWindowChanged || events.focusLost) resignKey();
     }
 
-    // Level above 0 floats on top; a click-through panel must also bypass the window manager, and so
-    // must a panel that takes the keyboard (the manager would otherwise give it the focus).
+    // Level above 0 floats on top; a click-through panel must also bypass the window manager. So must
+    // a panel that takes the keyboard, and it refuses the X focus: Qt would otherwise set the focus on
+    // it now and then (after one of our popup menus, for one), and the application under it would
+    // stop being active.
     void applyWindowFlags() {
         Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint;
-        if (canBecomeKeyWindow()) flags |= Qt::X11BypassWindowManagerHint;
+        if (canBecomeKeyWindow()) flags |= Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus;
         if (level() > kNormalLevel) flags |= Qt::WindowStaysOnTopHint;
         if (ignoresMouseEvents()) flags |= Qt::WindowTransparentForInput | Qt::X11BypassWindowManagerHint |
                                            Qt::WindowDoesNotAcceptFocus;
