@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "DesktopTestSupport.h"
+#include "core/AppCore.h"
+#include "core/Settings.h"
+#include "engine/Canvas.h"
+#include "engine/SwiskyEngine.h"
+#include "input/EventTapController.h"
+#include "input/InspectorPopover.h"
+#include "input/Preloading.h"
+#include "input/TheInspectorView.h"
+#include "input/TheInput.h"
+#include "input/ToggleTheInput.h"
+
+namespace swisky::desktop {
+namespace {
+
+// The core as start leaves it, with the event tap, over the sample application.
+class EventTapDesktopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(app().activate());
+        auto& core = AppCore::shared();
+        core.axEngine = AXEngine2{};
+        core.displayEngine = DisplayEngine{};
+        core.swiskyEngine = std::make_shared<SwiskyEngine>(SearchEngine{});
+        core.theInput = std::make_shared<TheInput>();
+        if (!core.eventTapController) core.eventTapController = std::make_shared<EventTapController>();
+        CGEventTapEnable(eventTap(), true);
+        auto notes = app().frameOf("Notes");
+        ASSERT_TRUE(notes);
+        ASSERT_TRUE(runTool("xdotool", {"mousemove", std::to_string(int(notes->midX())), std::to_string(int(notes->midY()))}));
+    }
+    void TearDown() override {
+        auto& core = AppCore::shared();
+        if (core.theInput) core.theInput->hide();
+        waitUntil([] { return !eventTap()->swallowsScrollWheel(); }, 2);
+        // The gathering refers to the engine and The Input: let it end before they go.
+        if (auto task = preloadingTask()) EXPECT_TRUE(waitUntil([&] { return task->isFinished(); }, 20));
+        waitUntil([] { return false; }, 0.1);
+        preloadingTask().reset();
+        Settings::preventScrollingWhenSwisking().set(false);
+        core.theInput.reset();
+        core.swiskyEngine.reset();
+        core.axEngine.reset();
+        core.displayEngine.reset();
+    }
+    SampleApp& app() { return SampleApp::shared(); }
+    TheInput& theInput() { return *AppCore::shared().theInput; }
+    void open() {
+        ASSERT_TRUE(toggleTheInput(*AppCore::shared().swiskyEngine, theInput()));
+        ASSERT_TRUE(theInput().isVisible());
+    }
+    bool scrollReachesTheSample() {
+        auto since = app().activations().size();
+        EXPECT_TRUE(runTool("xdotool", {"click", "5"}));
+        return app().waitForNewActivation("scroll Notes", since, 1.5);
+    }
+};
+
+TEST_F(EventTapDesktopTest, AScrollClosesTheInputAndReachesTheApplication) {
+    open();
+    EXPECT_TRUE(scrollReachesTheSample());
+    EXPECT_TRUE(waitUntil([&] { return !theInput().isVisible(); }, 3));
+}
+
+TEST_F(EventTapDesktopTest, WithScrollingBlockedTheScrollIsSwallowedAndTheInputStays) {
+    Settings::preventScrollingWhenSwisking().set(true);
+    open();
+    // The grab follows The Input's "did appear" notification.
+    ASSERT_TRUE(waitUntil([] { return eventTap()->swallowsScrollWheel(); }, 3));
+    EXPECT_FALSE(scrollReachesTheSample());
+    EXPECT_TRUE(theInput().isVisible());
+    saveScreenshot("event-tap-scroll-swallowed");
+
+    theInput().hide();
+    ASSERT_TRUE(waitUntil([] { return !eventTap()->swallowsScrollWheel(); }, 3));
+    EXPECT_TRUE(scrollReachesTheSample());
+}
+
+TEST_F(EventTapDesktopTest, ThePointerOverAGatheredElementShowsTheInspector) {
+    open();
+    auto save = app().frameOf("Save");
+    ASSERT_TRUE(save);
+    // Gathering runs in the background; the pointer moves once the elements are in.
+    ASSERT_TRUE(waitUntil([] { return !AppCore::shared().swiskyEngine->allElements().empty(); }, 20));
+    // Through XTest, as a real mouse moves (a pointer warp makes no device motion for the tap to see).
+    CGEventPost(CGEventTapLocation::hid,
+                CGEventCreateMouseEvent(nullptr, CGEventType::mouseMoved, {save->midX(), save->midY()}, CGMouseButton::left));
+    ASSERT_TRUE(waitUntil([] { return inspectorPopover() && inspectorPopover()->isShown(); }, 3));
+    EXPECT_EQ(inspectorPopover()->view()->element().title(), "Save");
+    saveScreenshot("event-tap-inspector");
+    theInput().hide();
+    EXPECT_TRUE(waitUntil([] { return !inspectorPopover()->isShown(); }, 3));
+}
+
+}  // namespace
+}  // namespace swisky::desktop
