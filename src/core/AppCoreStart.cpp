@@ -3,6 +3,7 @@
 #include "core/StatusBarController.h"
 #include "core/UpdaterController.h"
 #include "engine/SwiskyEngine.h"
+#include "input/EventTapController.h"
 #include "platform/GlobalShortcutRegistry.h"
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
@@ -67,7 +68,14 @@ void AppCore::registerToggleShortcut() {
 
 void AppCore::installLocalMonitor() {}
 
-void AppCore::setUpEventTap() {}
+// Made once; a later start switches the existing tap on again (it is off after a withdrawal).
+void AppCore::setUpEventTap() {
+    if (eventTapController) {
+        CGEventTapEnable(eventTap(), true);
+        return;
+    }
+    eventTapController = std::make_shared<EventTapController>();
+}
 
 void AppCore::hideApplication() { NSApplication::hide(); }
 

@@ -36,7 +36,9 @@ protected:
         if (core.theInput) core.theInput->hide();
         waitUntil([] { return !eventTap()->swallowsScrollWheel(); }, 2);
         // The gathering refers to the engine and The Input: let it end before they go.
-        if (auto task = preloadingTask()) EXPECT_TRUE(waitUntil([&] { return task->isFinished(); }, 20));
+        if (auto task = preloadingTask()) {
+            EXPECT_TRUE(waitUntil([&] { return task->isFinished(); }, 20));
+        }
         waitUntil([] { return false; }, 0.1);
         preloadingTask().reset();
         Settings::preventScrollingWhenSwisking().set(false);

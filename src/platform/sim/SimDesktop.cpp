@@ -1,5 +1,7 @@
 #include "platform/sim/SimDesktop.h"
 
+#include <algorithm>
+
 #include <QByteArray>
 #include <QString>
 #include <atomic>
@@ -422,9 +424,11 @@ std::vector<std::string> SimDesktop::postedNotifications() const {
     return postedNotifications_;
 }
 
-std::size_t SimDesktop::distributedObserverCount() const {
+std::size_t SimDesktop::distributedObserverCount(const std::optional<std::string>& name) const {
     std::shared_lock lock(mutex_);
-    return distributedObservers_.size();
+    if (!name) return distributedObservers_.size();
+    return std::count_if(distributedObservers_.begin(), distributedObservers_.end(),
+                         [&](const auto& entry) { return entry.second.name == *name; });
 }
 
 std::vector<SimAnnouncement> SimDesktop::announcements() const {

@@ -108,7 +108,8 @@ public:
     // Goes up with every change of the pasteboard, ours or another application's.
     int pasteboardChangeCount() const;
     std::vector<std::string> postedNotifications() const;
-    std::size_t distributedObserverCount() const;
+    // Of every notification, or of the one named.
+    std::size_t distributedObserverCount(const std::optional<std::string>& name = std::nullopt) const;
     std::vector<SimAnnouncement> announcements() const;
     void setBundleIdentifier(std::string identifier);
     void setShortVersionString(std::optional<std::string> version);

@@ -55,7 +55,7 @@ TEST_F(AppDelegateTest, TrustedLaunchStartsTheCoreWithoutThePanel) {
     EXPECT_TRUE(coreStarted());
     EXPECT_FALSE(splashShown());
     EXPECT_EQ(sim->activateSelfCount(), 0);
-    EXPECT_EQ(sim->distributedObserverCount(), 1u);
+    EXPECT_EQ(sim->distributedObserverCount(kAccessibilityNotification), 1u);
     EXPECT_EQ(sim->activationObserverCount(), 1u);
 }
 

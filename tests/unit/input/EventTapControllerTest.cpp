@@ -132,6 +132,15 @@ TEST_F(EventTapControllerTest, AnInspectorDueAfterAHideShowsNothing) {
     EXPECT_FALSE(inspectorPopover()->isShown());
 }
 
+TEST_F(EventTapControllerTest, StartMakesOneTapAndSwitchesItBackOnWhenRunAgain) {
+    auto controller = AppCore::shared().eventTapController;
+    CGEventTapEnable(eventTap(), false);  // the permission was withdrawn
+    AppCore::shared().setUpEventTap();
+    EXPECT_EQ(AppCore::shared().eventTapController, controller);
+    EXPECT_EQ(sim->liveTapCount(), 1u);
+    EXPECT_TRUE(CGEventTapIsEnabled(eventTap()));
+}
+
 TEST_F(EventTapControllerTest, ATimedOutTapSwitchesItselfBackOn) {
     sim->timeOutTaps();
     EXPECT_TRUE(CGEventTapIsEnabled(eventTap()));
