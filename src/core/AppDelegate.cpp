@@ -9,6 +9,7 @@
 #include "core/SplashScreenPanel.h"
 #include "core/URLCommand.h"
 #include "platform/Accessibility.h"
+#include "input/EventTapController.h"
 #include "platform/GlobalShortcutRegistry.h"
 #include "platform/RunLoop.h"
 
@@ -63,10 +64,14 @@ void AppDelegate::accessibilityPrivilegesDidChange() {
 }
 
 bool AppDelegate::everythingIsLive() {
-    return AppCore::shared().swiskyEngine && GlobalShortcutRegistry::shared().isEnabled();
+    return AppCore::shared().swiskyEngine && GlobalShortcutRegistry::shared().isEnabled() &&
+           AppCore::shared().eventTapController && CGEventTapIsEnabled(eventTap());
 }
 
-void AppDelegate::switchInputHooksOff() { GlobalShortcutRegistry::shared().setEnabled(false); }
+void AppDelegate::switchInputHooksOff() {
+    GlobalShortcutRegistry::shared().setEnabled(false);
+    if (AppCore::shared().eventTapController) CGEventTapEnable(eventTap(), false);
+}
 
 void AppDelegate::recheckAccessibilityPrivileges() {
     if (!AXIsProcessTrusted()) {

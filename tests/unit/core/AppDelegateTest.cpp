@@ -8,6 +8,7 @@
 #include "core/AppDelegate.h"
 #include "core/OpenSettingsWindow.h"
 #include "platform/ApplicationActions.h"
+#include "input/EventTapController.h"
 #include "platform/GlobalShortcutRegistry.h"
 #include "core/SplashScreenPanel.h"
 #include "core/SplashScreenView.h"
@@ -126,6 +127,7 @@ TEST_F(AppDelegateTest, WithdrawnPermissionSwitchesTheShortcutsOffUntilItComesBa
     switchAccessibility(false);
     loop->advance(0.1);
     EXPECT_FALSE(GlobalShortcutRegistry::shared().isEnabled());
+    EXPECT_FALSE(CGEventTapIsEnabled(eventTap()));
     EXPECT_TRUE(splashShown());
     EXPECT_EQ(sim->activateSelfCount(), 1);
     EXPECT_EQ(AppCore::shared().swiskyEngine, engine) << "the core's objects stay";
@@ -133,6 +135,8 @@ TEST_F(AppDelegateTest, WithdrawnPermissionSwitchesTheShortcutsOffUntilItComesBa
     switchAccessibility(true);
     loop->advance(0.1);
     EXPECT_TRUE(GlobalShortcutRegistry::shared().isEnabled());
+    EXPECT_TRUE(CGEventTapIsEnabled(eventTap()));
+    EXPECT_EQ(sim->liveTapCount(), 1u);
     EXPECT_FALSE(splashShown());
     EXPECT_EQ(AppCore::shared().swiskyEngine, engine);
     EXPECT_EQ(settingsOpened, 1);

@@ -4,6 +4,8 @@
 
 #include "core/AppCore.h"
 #include "display/DisplayEngine.h"
+#include "input/EventTapController.h"
+#include "input/InspectorPopover.h"
 #include "platform/ManualRunLoop.h"
 #include "platform/UserDefaults.h"
 #include "support/SimTest.h"
@@ -38,6 +40,9 @@ protected:
         core.theInput.reset();
         core.localMonitorController.reset();
         core.eventTapController.reset();
+        eventTap().reset();
+        inspectorPopover().reset();
+        inspectorTimer().reset();
         DisplayEngine{}.forgetFocusedObjects();
     }
 
