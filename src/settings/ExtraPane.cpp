@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/Settings.h"
+#include "settings/InputPreviews.h"
 #include "settings/SettingControls.h"
 #include "settings/SettingsText.h"
 
@@ -84,6 +85,7 @@ ExtraPane::ExtraPane(QWidget* parent) : SettingsPane(parent) {
     for (const ExtraSwitch& row : kExtraSwitches) {
         auto setting = row.setting();
         std::function<void(bool)> changed;
+        if (setting.key() == Settings::dontFlushTheInput().key()) changed = [](bool) { dontFlushTheInputDidChange(); };
         column()->addWidget(toggleWithMarkup(setting, row.label, this, changed));
         auto* footnote = footnoteLabel(row.footnote, this);
         footnote->setContentsMargins(8, 0, 8, 0);

@@ -15,6 +15,7 @@
 #include "core/AppCore.h"
 #include "core/Settings.h"
 #include "core/StatusBarController.h"
+#include "settings/InputPreviews.h"
 #include "settings/SettingControls.h"
 #include "settings/SettingsText.h"
 #include "settings/TargetsPreviews.h"
@@ -68,6 +69,13 @@ QGridLayout* makeGrid(QWidget* section) {
     grid->setHorizontalSpacing(6);
     grid->setColumnStretch(2, 1);
     return grid;
+}
+
+// A look slider's change handler: The Input previewed with the value, unless a preset is being applied.
+std::function<void(double)> previewWith(const char* value) {
+    return [value](double) {
+        if (!isApplyingPreset()) previewTheInput(value, false);
+    };
 }
 
 // A picker narrower than its longest text ends the shown text with an ellipsis instead of cutting it
@@ -152,22 +160,22 @@ QWidget* LooksPane::theInputMakeup() {
     auto* grid = makeGrid(section);
     bindSlider(addSliderRow(grid, {"inputTextSize", "Text size:", "tiny", "ginormous", "How big do you want it?"},
                             section),
-               Settings::inputTextSize(), {12, 48, 9});
+               Settings::inputTextSize(), {12, 48, 9}, previewWith("hello, world!"));
     bindSlider(addSliderRow(grid, {"inputBackgroundOpacity", "Background opacity:", "transparent", "opaque",
                                    "How much do you wanna see through?"},
                             section),
-               Settings::inputBackgroundOpacity(), {0, 1, 1000});
+               Settings::inputBackgroundOpacity(), {0, 1, 1000}, previewWith(""));
     bindSlider(addSliderRow(grid, {"inputCornerRadius", "Corner shape:", "rectangle", "pill",
                                    "See if you like right angles or mega rounded corners"},
                             section),
-               Settings::inputCornerRadius(), {0, 15, 1500});
+               Settings::inputCornerRadius(), {0, 15, 1500}, previewWith(""));
     bindSlider(addSliderRow(grid, {"inputBorderThickness", "Border thickness:", "none", "thick",
                                    "How much thick is too thick though?"},
                             section),
-               Settings::inputBorderThickness(), {0, 10, 1000});
+               Settings::inputBorderThickness(), {0, 10, 1000}, previewWith(""));
     grid->setRowMinimumHeight(grid->rowCount(), 8);
     addPickerRow<InputPreset>(grid, "inputPreset", "Preset:", Settings::inputPreset(), allCases<InputPreset>(),
-                              section);
+                              section, applyInputPreset);
     return section;
 }
 

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "core/Settings.h"
+#include "settings/InputPreviews.h"
 #include "settings/SettingControls.h"
 
 namespace swisky {
@@ -14,7 +15,8 @@ PositionPane::PositionPane(QWidget* parent) : SettingsPane(parent) {
     auto* form = new QFormLayout();
     auto* picker = new QComboBox(this);
     picker->setObjectName("inputPosition");
-    bindPicker<InputPosition>(picker, Settings::inputPosition(), allCases<InputPosition>());
+    bindPicker<InputPosition>(picker, Settings::inputPosition(), allCases<InputPosition>(),
+                              [](InputPosition) { previewInputPosition(); });
     form->addRow(QStringLiteral("Show The Input\u2122:"), picker);
     column()->addLayout(form);
 }

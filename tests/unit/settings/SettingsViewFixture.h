@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "settings/InputPreviews.h"
 #include "settings/SettingsView.h"
 #include "support/SimCoreTest.h"
 
@@ -20,6 +21,10 @@ class SettingsViewTest : public SimCoreTest {
 protected:
     void TearDown() override {
         view.reset();
+        // The previews' process-wide slots outlive a test.
+        isApplyingPreset() = false;
+        for (auto* slot : {&positionPreviewTimer(), &inputPreviewTimer()})
+            if (*slot) (*slot)->invalidate();
         SimCoreTest::TearDown();
     }
 
