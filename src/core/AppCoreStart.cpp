@@ -4,6 +4,10 @@
 #include "core/UpdaterController.h"
 #include "engine/SwiskyEngine.h"
 #include "input/EventTapController.h"
+#include "input/LocalMonitorController.h"
+#include "input/TheInput.h"
+#include "input/ToggleTheInput.h"
+#include "core/ToggleWith.h"
 #include "platform/GlobalShortcutRegistry.h"
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
@@ -57,16 +61,20 @@ void AppCore::setUpSwiskyEngine() {
     swiskyEngine = std::make_shared<SwiskyEngine>(SearchEngine{});
 }
 
-void AppCore::setUpTheInput() {}
+void AppCore::setUpTheInput() {
+    if (!theInput) theInput = std::make_shared<TheInput>();
+}
 
 // One handler however often this runs: all earlier ones go first.
 void AppCore::registerToggleShortcut() {
     auto& registry = GlobalShortcutRegistry::shared();
     registry.setEnabled(true);
     registry.removeAllHandlers();
+    if (swiskyEngine && theInput) registry.onKeyDown(toggleWith(), toggleShortcutKeyDown(swiskyEngine, theInput));
 }
 
-void AppCore::installLocalMonitor() {}
+// Replaces the monitor of an earlier run, so there is only ever one.
+void AppCore::installLocalMonitor() { ::swisky::installLocalMonitor(); }
 
 // Made once; a later start switches the existing tap on again (it is off after a withdrawal).
 void AppCore::setUpEventTap() {

@@ -8,6 +8,10 @@
 #include "core/OpenSettingsWindow.h"
 #include "core/SplashScreenPanel.h"
 #include "core/URLCommand.h"
+#include "engine/SwiskyEngine.h"
+#include "input/LocalMonitorController.h"
+#include "input/TheInput.h"
+#include "input/ToggleTheInput.h"
 #include "platform/Accessibility.h"
 #include "input/EventTapController.h"
 #include "platform/GlobalShortcutRegistry.h"
@@ -64,13 +68,14 @@ void AppDelegate::accessibilityPrivilegesDidChange() {
 }
 
 bool AppDelegate::everythingIsLive() {
-    return AppCore::shared().swiskyEngine && GlobalShortcutRegistry::shared().isEnabled() &&
+    return AppCore::shared().swiskyEngine && localMonitor() && GlobalShortcutRegistry::shared().isEnabled() &&
            AppCore::shared().eventTapController && CGEventTapIsEnabled(eventTap());
 }
 
 void AppDelegate::switchInputHooksOff() {
     GlobalShortcutRegistry::shared().setEnabled(false);
     if (AppCore::shared().eventTapController) CGEventTapEnable(eventTap(), false);
+    removeLocalMonitor();
 }
 
 void AppDelegate::recheckAccessibilityPrivileges() {
@@ -108,11 +113,19 @@ bool AppDelegate::applicationShouldTerminateAfterLastWindowClosed() {
 }
 
 void AppDelegate::openURLs(const std::vector<std::string>& urls) {
-    (void)urls;
+    auto& core = AppCore::shared();
+    if (!core.swiskyEngine || !core.theInput || urls.empty()) return;
+    const std::string& url = urls.front();
+    URLCommand command = urlCommandFor(url, core.theInput->isVisible());
+    if (command == URLCommand::none) return;
+    if (urlCommandReadsWith(command)) applyWithQueryItem(url);
+    (void)toggleTheInput(*core.swiskyEngine, *core.theInput);
 }
 
 void AppDelegate::applyWithQueryItem(const std::string& url) {
-    (void)url;
+    auto& theInput = AppCore::shared().theInput;
+    if (!theInput) return;
+    if (auto value = withQueryValue(url)) theInput->value = *value;
 }
 
 }  // namespace swisky

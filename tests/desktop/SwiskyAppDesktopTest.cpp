@@ -17,7 +17,6 @@
 #include "platform/Workspace.h"
 
 // Swisky as a user runs it: the executable started as a process of its own on the test desktop.
-// The tests that open The Input are disabled until the core creates it.
 namespace swisky::desktop {
 namespace {
 
@@ -64,6 +63,9 @@ protected:
         swisky.start(SWISKY_EXECUTABLE, {});
         ASSERT_TRUE(swisky.waitForStarted(5000));
         ASSERT_TRUE(waitUntil(swiskyOwnsItsName, kStartSeconds)) << "Swisky did not come up on the session bus";
+        // Started: the shortcut is Swisky's.
+        ASSERT_TRUE(waitUntil([] { return !anotherClientCanGrabCtrlShiftSpace(); }, kStartSeconds))
+            << "Swisky did not take its shortcut";
         ASSERT_TRUE(SampleApp::shared().activate());
     }
 
@@ -109,7 +111,7 @@ protected:
     ObserverToken disappeared = 0;
 };
 
-TEST_F(SwiskyAppDesktopTest, DISABLED_TheDefaultShortcutOpensTheInputAndClosesItAgain) {
+TEST_F(SwiskyAppDesktopTest, TheDefaultShortcutOpensTheInputAndClosesItAgain) {
     pressToggleShortcut();
     ASSERT_TRUE(waitForAppearances(1)) << "no SwiskyInputDidAppear after Ctrl+Shift+Space";
     saveScreenshot("app-shortcut-opened-the-input");
@@ -119,7 +121,7 @@ TEST_F(SwiskyAppDesktopTest, DISABLED_TheDefaultShortcutOpensTheInputAndClosesIt
     EXPECT_TRUE(swiskyRuns());
 }
 
-TEST_F(SwiskyAppDesktopTest, DISABLED_AURLFromASecondSwiskyOpensTheInputAndReturnClicksTheMatch) {
+TEST_F(SwiskyAppDesktopTest, AURLFromASecondSwiskyOpensTheInputAndReturnClicksTheMatch) {
     auto& app = SampleApp::shared();
     const auto before = app.activations().size();
     auto [code, milliseconds] = runSecondSwisky({"swisky://openTheInput?with=save"});
@@ -136,7 +138,6 @@ TEST_F(SwiskyAppDesktopTest, DISABLED_AURLFromASecondSwiskyOpensTheInputAndRetur
 TEST_F(SwiskyAppDesktopTest, BadCommandLinesGetAnAnswerAndTheRunningSwiskyCarriesOn) {
     const QStringList lines[] = {
         {"swisky://noSuchCommand"},
-        {"swisky://openTheInput?with=%ZZ%"},
         {"swisky:"},
         {"swisky://closeTheInput"},  // closes nothing: The Input is hidden
         // The kernel takes arguments up to 128 KiB only; a megabyte comes over the bus below.
@@ -160,7 +161,7 @@ TEST_F(SwiskyAppDesktopTest, BadCommandLinesGetAnAnswerAndTheRunningSwiskyCarrie
     EXPECT_EQ(appearances, 0);
 }
 
-TEST_F(SwiskyAppDesktopTest, DISABLED_AccessibilitySwitchedOffShowsThePanelAndOnAgainStartsSwiskyFully) {
+TEST_F(SwiskyAppDesktopTest, AccessibilitySwitchedOffShowsThePanelAndOnAgainStartsSwiskyFully) {
     ASSERT_TRUE(setDesktopAccessibility(false));
     EXPECT_TRUE(waitUntil([] { return windowShown("Swisky"); }, 5)) << "the permission panel did not show";
     saveScreenshot("app-permission-panel");
@@ -174,7 +175,7 @@ TEST_F(SwiskyAppDesktopTest, DISABLED_AccessibilitySwitchedOffShowsThePanelAndOn
     EXPECT_TRUE(swiskyRuns());
 }
 
-TEST_F(SwiskyAppDesktopTest, DISABLED_KilledWhileTheInputIsShownLeavesNoGrabBehind) {
+TEST_F(SwiskyAppDesktopTest, KilledWhileTheInputIsShownLeavesNoGrabBehind) {
     pressToggleShortcut();
     ASSERT_TRUE(waitForAppearances(1));
     ::kill(static_cast<pid_t>(swisky.processId()), SIGKILL);

@@ -42,4 +42,15 @@ bool anotherClientCanGrabButton(int button) {
     return granted;
 }
 
+bool anotherClientCanGrabCtrlShiftSpace() {
+    constexpr std::uint8_t kSpaceKeyCode = 65;
+    Connection x;
+    if (!x.ok()) return false;
+    auto* error = xcb_request_check(x.c, xcb_grab_key_checked(x.c, 0, x.root(), XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT,
+                                                            kSpaceKeyCode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    bool granted = !error;
+    std::free(error);
+    return granted;
+}
+
 }  // namespace swisky::desktop

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "core/AppCore.h"
+#include "core/GlobalShortcut.h"
 #include "engine/SwiskyEngine.h"
+#include "input/LocalMonitorController.h"
+#include "input/TheInput.h"
+#include "platform/GlobalShortcutRegistry.h"
 #include "support/SimAppTest.h"
 
 namespace swisky {
@@ -16,7 +20,25 @@ TEST_F(AppCoreStartTest, FirstStartFillsTheCoreAndHidesTheApplication) {
     EXPECT_TRUE(core.axEngine);
     EXPECT_TRUE(core.displayEngine);
     EXPECT_TRUE(core.swiskyEngine);
+    EXPECT_TRUE(core.theInput);
+    EXPECT_TRUE(core.localMonitorController);
+    EXPECT_TRUE(localMonitor());
+    EXPECT_TRUE(GlobalShortcutRegistry::shared().isEnabled());
+    EXPECT_EQ(GlobalShortcutRegistry::shared().handlerCount("toggleWith"), 1u);
     EXPECT_EQ(sim->hideSelfCount(), 1);
+}
+
+TEST_F(AppCoreStartTest, HoweverOftenItRunsThereIsOneShortcutHandlerAndOneKeyMonitor) {
+    auto& core = AppCore::shared();
+    core.start();
+    LocalEventMonitor first = localMonitor();
+    GlobalShortcutRegistry::shared().setEnabled(false);
+    core.start();
+    core.start();
+    EXPECT_EQ(GlobalShortcutRegistry::shared().handlerCount("toggleWith"), 1u);
+    EXPECT_TRUE(GlobalShortcutRegistry::shared().isEnabled());
+    EXPECT_TRUE(localMonitor());
+    EXPECT_NE(localMonitor(), first) << "each start replaces the monitor";
 }
 
 TEST_F(AppCoreStartTest, SecondStartReusesEveryObjectAndHidesAgain) {
@@ -49,7 +71,9 @@ TEST_F(AppCoreStartTest, ObsoleteKeysGoWhateverTheirType) {
 
 TEST_F(AppCoreStartTest, WithoutObsoleteKeysStartWritesNothingToTheDefaults) {
     int writes = 0;
-    auto token = defaults->observe([&](const std::string&) { ++writes; });
+    // The shortcut registry keeps the shortcut's default under its own key; that one is the registry's.
+    const std::string registryKey = globalShortcutDefaultsKey("toggleWith");
+    auto token = defaults->observe([&](const std::string& key) { writes += key != registryKey; });
     AppCore::shared().start();
     AppCore::shared().start();
     defaults->removeObserver(token);

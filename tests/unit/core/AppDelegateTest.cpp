@@ -12,6 +12,8 @@
 #include "platform/GlobalShortcutRegistry.h"
 #include "core/SplashScreenPanel.h"
 #include "core/SplashScreenView.h"
+#include "input/LocalMonitorController.h"
+#include "input/TheInput.h"
 #include "support/SimAppTest.h"
 
 namespace swisky {
@@ -128,6 +130,7 @@ TEST_F(AppDelegateTest, WithdrawnPermissionSwitchesTheShortcutsOffUntilItComesBa
     loop->advance(0.1);
     EXPECT_FALSE(GlobalShortcutRegistry::shared().isEnabled());
     EXPECT_FALSE(CGEventTapIsEnabled(eventTap()));
+    EXPECT_FALSE(localMonitor());
     EXPECT_TRUE(splashShown());
     EXPECT_EQ(sim->activateSelfCount(), 1);
     EXPECT_EQ(AppCore::shared().swiskyEngine, engine) << "the core's objects stay";
@@ -137,6 +140,7 @@ TEST_F(AppDelegateTest, WithdrawnPermissionSwitchesTheShortcutsOffUntilItComesBa
     EXPECT_TRUE(GlobalShortcutRegistry::shared().isEnabled());
     EXPECT_TRUE(CGEventTapIsEnabled(eventTap()));
     EXPECT_EQ(sim->liveTapCount(), 1u);
+    EXPECT_TRUE(localMonitor());
     EXPECT_FALSE(splashShown());
     EXPECT_EQ(AppCore::shared().swiskyEngine, engine);
     EXPECT_EQ(settingsOpened, 1);
@@ -197,6 +201,62 @@ TEST_F(AppDelegateTest, ClosingTheLastWindowNeverQuits) {
     EXPECT_FALSE(delegate->applicationShouldTerminateAfterLastWindowClosed());
     // No window is key offscreen, so the application hides.
     EXPECT_EQ(sim->hideSelfCount(), 1);
+}
+
+class AppDelegateURLTest : public AppDelegateTest {
+protected:
+    void SetUp() override {
+        AppDelegateTest::SetUp();
+        launch(true);
+    }
+    TheInput& theInput() { return *AppCore::shared().theInput; }
+    void open(const std::string& url) { delegate->openURLs({url}); }
+};
+
+TEST_F(AppDelegateURLTest, URLsBeforeTheCoreHasStartedAreIgnored) {
+    clearCore();
+    open("swisky://openTheInput?with=save");
+    EXPECT_FALSE(AppCore::shared().theInput);
+}
+
+TEST_F(AppDelegateURLTest, OpenShowsTheInputWithItsTextAndDoesNothingWhileShown) {
+    open("swisky://openTheInput?with=save");
+    EXPECT_TRUE(theInput().isVisible());
+    EXPECT_EQ(theInput().value.get(), "save");
+    open("swisky://openTheInput?with=other");
+    EXPECT_TRUE(theInput().isVisible());
+    EXPECT_EQ(theInput().value.get(), "save");
+}
+
+TEST_F(AppDelegateURLTest, ToggleSetsTheDecodedTextEvenWhenItCloses) {
+    defaults->set("dontFlushTheInput", true);  // else the hide empties it
+    open("swisky://openTheInput");
+    open("swisky://toggleTheInput?with=a%20b");
+    EXPECT_FALSE(theInput().isVisible());
+    EXPECT_EQ(theInput().value.get(), "a b");
+}
+
+TEST_F(AppDelegateURLTest, CloseLeavesTheTextAloneAndDoesNothingWhileHidden) {
+    open("swisky://closeTheInput?with=ignored");
+    EXPECT_FALSE(theInput().isVisible());
+    open("swisky://openTheInput?with=kept");
+    open("swisky://closeTheInput?with=ignored");
+    EXPECT_FALSE(theInput().isVisible());
+    EXPECT_EQ(theInput().value.get(), "kept");
+}
+
+TEST_F(AppDelegateURLTest, OnlyTheFirstURLAndTheFirstWithItemCount) {
+    delegate->openURLs({"swisky://openTheInput?with=one&with=two", "swisky://closeTheInput"});
+    EXPECT_TRUE(theInput().isVisible());
+    EXPECT_EQ(theInput().value.get(), "one");
+    delegate->openURLs({});
+    EXPECT_TRUE(theInput().isVisible());
+}
+
+TEST_F(AppDelegateURLTest, AnUnreadableQueryLeavesTheTextButTheCommandStillRuns) {
+    open("swisky://openTheInputAndMore?with=%ZZ");
+    EXPECT_TRUE(theInput().isVisible());
+    EXPECT_EQ(theInput().value.get(), "");
 }
 
 }  // namespace
