@@ -6,6 +6,8 @@
 #include "display/DisplayEngine.h"
 #include "input/EventTapController.h"
 #include "input/InspectorPopover.h"
+#include "input/LocalMonitorController.h"
+#include "platform/GlobalShortcutRegistry.h"
 #include "platform/ManualRunLoop.h"
 #include "platform/UserDefaults.h"
 #include "support/SimTest.h"
@@ -30,7 +32,10 @@ protected:
         RunLoop::install(nullptr);
     }
 
+    // The shortcut's handler and the key monitor hold The Input and the engine too.
     static void clearCore() {
+        GlobalShortcutRegistry::shared().removeAllHandlers();
+        removeLocalMonitor();
         auto& core = AppCore::shared();
         core.updaterController.reset();
         core.statusBarController.reset();
