@@ -13,6 +13,7 @@
 #include "core/SplashScreenPanel.h"
 #include "core/SplashScreenView.h"
 #include "input/LocalMonitorController.h"
+#include "input/Preloading.h"
 #include "input/TheInput.h"
 #include "support/SimAppTest.h"
 
@@ -208,6 +209,12 @@ protected:
     void SetUp() override {
         AppDelegateTest::SetUp();
         launch(true);
+    }
+    // An opening's gathering answers through the run loop: it must be back before the loop goes.
+    void TearDown() override {
+        if (auto task = preloadingTask()) loop->runUntil([&] { return task->isFinished(); });
+        loop->drain();
+        AppDelegateTest::TearDown();
     }
     TheInput& theInput() { return *AppCore::shared().theInput; }
     void open(const std::string& url) { delegate->openURLs({url}); }
