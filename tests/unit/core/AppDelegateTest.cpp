@@ -244,6 +244,7 @@ TEST_F(AppDelegateURLTest, ToggleSetsTheDecodedTextEvenWhenItCloses) {
 }
 
 TEST_F(AppDelegateURLTest, CloseLeavesTheTextAloneAndDoesNothingWhileHidden) {
+    defaults->set("dontFlushTheInput", true);  // else the hide empties it
     open("swisky://closeTheInput?with=ignored");
     EXPECT_FALSE(theInput().isVisible());
     open("swisky://openTheInput?with=kept");
