@@ -95,6 +95,36 @@ void SearchExtendedPerElementCompile(benchmark::State& state, const std::string&
     state.counters["matches"] = static_cast<double>(matches);
 }
 
+// Texts another application may hold that made the initials regular expression backtrack
+// combinatorially: a word, then 4 KB of one-letter words ("b a.a.a. ...").
+const AccessibilityElementSet& hostileElements() {
+    static const AccessibilityElementSet set = [] {
+        std::string text = "b ";
+        while (text.size() < 4096) text += "a.";
+        AccessibilityElementSet elements;
+        for (std::size_t i = 0; elements.size() < 10000; ++i) {
+            CGPoint position{static_cast<double>(i % 200) * 7, static_cast<double>(i / 200) * 22};
+            elements.append(AccessibilityElement(AccessibilityElementRole::staticText, "text", std::nullopt,
+                                                 std::nullopt, text, std::nullopt, position, CGSize{60, 20},
+                                                 std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                                 std::nullopt));
+        }
+        return elements;
+    }();
+    return set;
+}
+
+void SearchExtendedHostile(benchmark::State& state, const std::string& text) {
+    auto engine = engineWith(FuzzyMatchingFlavor::swiskyExtended);
+    std::size_t matches = 0;
+    for (auto _ : state) {
+        auto result = engine.search(hostileElements(), text);
+        matches = result.size();
+        benchmark::DoNotOptimize(result);
+    }
+    state.counters["matches"] = static_cast<double>(matches);
+}
+
 const std::string oneWord = "save";
 const std::string threeWords = "fi re se";
 const std::string initials = "sbm";
@@ -106,6 +136,9 @@ BENCHMARK_CAPTURE(SearchExtended, oneWord, oneWord)->Unit(benchmark::kMillisecon
 BENCHMARK_CAPTURE(SearchExtended, threeWords, threeWords)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SearchExtended, initials, initials)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SearchExtendedPerElementCompile, initials, initials)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SearchExtendedHostile, noMatch, std::string("aaaaaab"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SearchExtendedHostile, match, std::string("aaaaaaa"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SearchExtendedHostile, longTyping, std::string("aaaaaaaaaaaaaaaaaaab"))->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace swisky

@@ -2,9 +2,12 @@
 
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
-#include <unicode/utext.h>
+#include <unicode/uchar.h>
+#include <unicode/uniset.h>
+#include <unicode/utf8.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace swisky {
 
@@ -55,6 +58,67 @@ icu::UnicodeString patternOf(const std::vector<icu::UnicodeString>& characters) 
     return pattern;
 }
 
+// The character sets of the regular expression's "\w" and "\s", as ICU defines them.
+struct CharacterClasses {
+    icu::UnicodeSet word;
+    icu::UnicodeSet space;
+    CharacterClasses() {
+        UErrorCode status = U_ZERO_ERROR;
+        word.applyPattern(u"[\\p{Alphabetic}\\p{M}\\p{Nd}\\p{Pc}\\u200c\\u200d]", status);
+        space.applyPattern(u"[\\p{WhiteSpace}]", status);
+        word.freeze();
+        space.freeze();
+    }
+};
+
+const CharacterClasses& classes() {
+    static const CharacterClasses sets;
+    return sets;
+}
+
+// Invalid bytes read as U+FFFD, as they do through a UTF-8 UText.
+UChar32 codePointAt(std::string_view text, std::size_t& offset) {
+    UChar32 c = 0;
+    auto i = static_cast<int32_t>(offset);
+    U8_NEXT_OR_FFFD(text.data(), i, static_cast<int32_t>(text.size()), c);
+    offset = static_cast<std::size_t>(i);
+    return c;
+}
+
+UChar32 codePointBefore(std::string_view text, std::size_t& offset) {
+    UChar32 c = 0;
+    auto i = static_cast<int32_t>(offset);
+    U8_PREV_OR_FFFD(text.data(), 0, i, c);
+    offset = static_cast<std::size_t>(i);
+    return c;
+}
+
+// Combining marks and format characters are looked through by "\b".
+bool isIgnoredByBoundary(UChar32 c) {
+    return u_hasBinaryProperty(c, UCHAR_GRAPHEME_EXTEND) || u_charType(c) == U_FORMAT_CHAR;
+}
+
+// "\b" at a character start: a change between word and non-word characters, the end of the
+// subject reading as a non-word character and nothing ever beginning at a combining one.
+bool isWordBoundary(std::string_view text, std::size_t offset) {
+    bool here = false;
+    if (offset < text.size()) {
+        std::size_t next = offset;
+        UChar32 c = codePointAt(text, next);
+        if (isIgnoredByBoundary(c)) return false;
+        here = classes().word.contains(c);
+    }
+    bool before = false;
+    while (offset > 0) {
+        UChar32 c = codePointBefore(text, offset);
+        if (!isIgnoredByBoundary(c)) {
+            before = classes().word.contains(c);
+            break;
+        }
+    }
+    return here != before;
+}
+
 }  // namespace
 
 icu::UnicodeString InitialsPattern::patternText(std::string_view foldedText) {
@@ -62,33 +126,84 @@ icu::UnicodeString InitialsPattern::patternText(std::string_view foldedText) {
 }
 
 std::unique_ptr<InitialsPattern> InitialsPattern::make(std::string_view foldedText) {
-    auto pieces = characters(fromUtf8(foldedText));
     std::unique_ptr<InitialsPattern> initials(new InitialsPattern);
-    UErrorCode status = U_ZERO_ERROR;
-    initials->pattern_.reset(icu::RegexPattern::compile(patternOf(pieces), 0, status));
-    if (U_FAILURE(status) || !initials->pattern_) return nullptr;
-    initials->matcher_.reset(initials->pattern_->matcher(status));
-    if (U_FAILURE(status) || !initials->matcher_) return nullptr;
-    for (const auto& character : pieces) {
-        std::string literal;
-        character.toUTF8String(literal);
-        if (std::find(initials->literals_.begin(), initials->literals_.end(), literal) == initials->literals_.end())
-            initials->literals_.push_back(std::move(literal));
+    for (const auto& character : characters(fromUtf8(foldedText))) {
+        std::string piece;
+        character.toUTF8String(piece);
+        if (std::find(initials->literals_.begin(), initials->literals_.end(), piece) == initials->literals_.end())
+            initials->literals_.push_back(piece);
+        initials->pieces_.push_back(std::move(piece));
     }
     return initials;
 }
 
+// blockEnd_[i]: "\S*" runs over the non-space characters from i, then " *" over the blanks
+// (U+0020 only) that follow; every character start up to there can begin the next piece.
+void InitialsPattern::markBlockEnds(std::string_view subject) {
+    blockEnd_.assign(subject.size() + 1, subject.size());
+    std::vector<std::size_t> starts;
+    for (std::size_t offset = 0; offset < subject.size();) {
+        starts.push_back(offset);
+        codePointAt(subject, offset);
+    }
+    for (auto it = starts.rbegin(); it != starts.rend(); ++it) {
+        std::size_t start = *it, next = start;
+        UChar32 c = codePointAt(subject, next);
+        if (c == u' ')
+            blockEnd_[start] = next < subject.size() && subject[next] == ' ' ? blockEnd_[next] : next;
+        else if (classes().space.contains(c))
+            blockEnd_[start] = start;
+        else
+            blockEnd_[start] = blockEnd_[next];
+    }
+}
+
+// Where piece k may start: spans [from, to] of subject offsets, in increasing order, merged where
+// they overlap; spans behind the scan are dropped from the front.
+void InitialsPattern::Reach::clear() {
+    spans.clear();
+    head = 0;
+}
+
+void InitialsPattern::Reach::add(std::size_t from, std::size_t to) {
+    if (head < spans.size() && from <= spans.back().second + 1) {
+        spans.back().second = std::max(spans.back().second, to);
+        return;
+    }
+    spans.emplace_back(from, to);
+}
+
+bool InitialsPattern::Reach::covers(std::size_t offset) {
+    while (head < spans.size() && spans[head].second < offset) ++head;
+    return head < spans.size() && spans[head].first <= offset;
+}
+
+// One pass over the subject: a piece found at a word start where it may start lets the next piece
+// start anywhere "\S* *" reaches from its end.
 bool InitialsPattern::matches(std::string_view foldedSubject) {
+    if (pieces_.empty()) return false;
     for (const auto& literal : literals_)
         if (foldedSubject.find(literal) == std::string_view::npos) return false;
-    UErrorCode status = U_ZERO_ERROR;
-    UText subject = UTEXT_INITIALIZER;
-    utext_openUTF8(&subject, foldedSubject.data(), static_cast<int64_t>(foldedSubject.size()), &status);
-    if (U_FAILURE(status)) return false;
-    matcher_->reset(&subject);  // the matcher keeps a shallow clone; the next reset replaces it
-    bool found = matcher_->find(status) && U_SUCCESS(status);
-    utext_close(&subject);
-    return found;
+    markBlockEnds(foldedSubject);
+    reach_.resize(pieces_.size());
+    for (auto& reach : reach_) reach.clear();
+    std::size_t frontier = 0;  // the last piece that may start somewhere
+    for (std::size_t offset = 0; offset < foldedSubject.size();) {
+        std::optional<bool> boundary;
+        for (std::size_t k = 0; k <= frontier; ++k) {
+            const auto& piece = pieces_[k];
+            if (foldedSubject.compare(offset, piece.size(), piece) != 0) continue;
+            if (k > 0 && !reach_[k].covers(offset)) continue;
+            if (!boundary) boundary = isWordBoundary(foldedSubject, offset);
+            if (!*boundary) break;
+            if (k + 1 == pieces_.size()) return true;
+            std::size_t end = offset + piece.size();
+            reach_[k + 1].add(end, blockEnd_[end]);
+            frontier = std::max(frontier, k + 1);
+        }
+        codePointAt(foldedSubject, offset);
+    }
+    return false;
 }
 
 }  // namespace swisky

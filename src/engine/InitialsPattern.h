@@ -3,33 +3,51 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include <unicode/regex.h>
+#include <unicode/unistr.h>
 
 namespace swisky {
 
 // The typed characters as the initials of consecutive words: for each character of the folded
 // text (grapheme clusters, blanks included) "\b", the character as a literal, then "(\S* *)".
 // So "hf" matches "hello friend" and "help files", not "hello big friend" nor "ohm far".
+//
+// Matched by one forward scan instead of the regular expression, whose backtracking grows
+// combinatorially on texts of many short words: time is bounded by characters x subject length.
+// "\b", "\S" and the literals keep the regular expression's meanings exactly.
 class InitialsPattern {
 public:
-    // Null when the pattern does not compile.
+    // Never null; a text without characters matches nothing.
     static std::unique_ptr<InitialsPattern> make(std::string_view foldedText);
 
-    // The regular expression text, for inspection.
+    // The regular expression text with the same matches, for inspection and comparison.
     static icu::UnicodeString patternText(std::string_view foldedText);
 
     // Whether the pattern occurs anywhere in the (folded, UTF-8) subject. Not thread-safe: the
-    // matcher is reused from call to call.
+    // scan's buffers are reused from call to call.
     bool matches(std::string_view foldedSubject);
 
 private:
     InitialsPattern() = default;
-    std::unique_ptr<icu::RegexPattern> pattern_;
-    std::unique_ptr<icu::RegexMatcher> matcher_;
-    // Every literal must occur in a subject the pattern matches: a cheap test before the regex.
+    void markBlockEnds(std::string_view subject);
+
+    // The characters in typed order, as UTF-8.
+    std::vector<std::string> pieces_;
+    // Every piece must occur in a subject the pattern matches: a cheap test before the scan.
     std::vector<std::string> literals_;
+    struct Reach {
+        std::vector<std::pair<std::size_t, std::size_t>> spans;
+        std::size_t head = 0;
+        void clear();
+        void add(std::size_t from, std::size_t to);
+        bool covers(std::size_t offset);
+    };
+    // For each piece, the subject offsets it may start at; reused from call to call.
+    std::vector<Reach> reach_;
+    // For each subject offset, where "\S* *" from there can end at most.
+    std::vector<std::size_t> blockEnd_;
 };
 
 }  // namespace swisky
