@@ -50,8 +50,9 @@ void SearchQuery::foldTextsOf(const AccessibilityElement& element) {
 bool SearchQuery::matchesClassic(const AccessibilityElement& element) {
     if (foldedWords_.empty()) return true;
     foldTextsOf(element);
+    // A word that folds to nothing (a lone combining mark) is found nowhere, as an empty word.
     for (const auto& word : foldedWords_)
-        if (foldedTextsWithRole().find(word) == std::string_view::npos) return false;
+        if (word.empty() || foldedTextsWithRole().find(word) == std::string_view::npos) return false;
     return true;
 }
 

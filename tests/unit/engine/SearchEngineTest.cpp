@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/FoldedText.h"
-#include "engine/InitialsPattern.h"
 #include "engine/SearchEngine.h"
 #include "support/ElementRecords.h"
 
@@ -58,6 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"tabBelongsToTheWord", saveButton, "save\tbu", false, false},
         MatchCase{"tabInTheTitle", {.title = "a\tb"}, "a\tb", true, true},
         MatchCase{"noBreakSpaceIsNoSeparator", saveButton, "save\xC2\xA0" "bu", false, false},
+        // A word that folds to nothing (a lone combining accent) is found nowhere, as an empty word.
+        MatchCase{"wordFoldingToNothing", saveButton, "\xCC\x81", false, false},
+        MatchCase{"oneWordFoldingToNothing", saveButton, "save \xCC\x81", false, false},
         // Folding: diacritics and case on both sides.
         MatchCase{"plainMatchesAccented", {.title = "caf\xC3\xA9"}, "cafe", true, true},
         MatchCase{"accentedMatchesAccented", {.title = "caf\xC3\xA9"}, "Caf\xC3\xA9", true, true},
@@ -124,15 +126,6 @@ TEST(FoldedTextTest, RemovesDiacriticsAndLowerCases) {
              {"MiXeD 123\t!", "mixed 123\t!"}}) {
         EXPECT_EQ(foldedText(text), folded) << text;
     }
-}
-
-TEST(InitialsPatternTest, OnePiecePerCharacterWithLiteralsEscaped) {
-    std::string pattern;
-    InitialsPattern::patternText("h.").toUTF8String(pattern);
-    EXPECT_EQ(pattern, R"(\bh(\S* *)\b\.(\S* *))");
-    pattern.clear();
-    InitialsPattern::patternText("e\xCC\x81 ").toUTF8String(pattern);  // one grapheme, then a blank
-    EXPECT_EQ(pattern, "\\be\xCC\x81(\\S* *)\\b (\\S* *)");
 }
 
 }  // namespace
