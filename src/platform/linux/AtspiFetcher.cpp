@@ -127,25 +127,17 @@ void AtspiRoleNames::store(const std::string& bus, std::uint32_t role, std::stri
     names_[{bus, role}] = std::move(name);
 }
 
-int remainingTimeoutMs(AtspiDeadline deadline) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return 0;
-    return static_cast<int>(std::min<long long>(left.count(), AtspiBus::kCallTimeoutMs));
-}
-
-namespace {
-
-int remainingMs(AtspiDeadline deadline) {
+int millisecondsLeft(AtspiDeadline deadline) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     return static_cast<int>(std::clamp<long long>(left.count(), 0, std::numeric_limits<int>::max()));
 }
 
-}  // namespace
+int remainingTimeoutMs(AtspiDeadline deadline) { return std::min(millisecondsLeft(deadline), AtspiBus::kCallTimeoutMs); }
 
 int pipelinedTimeoutMs(AtspiDeadline deadline, std::size_t queued) {
     constexpr std::size_t kQueuedCallsPerMs = 4;
     auto allowed = static_cast<long long>(AtspiBus::kCallTimeoutMs + queued / kQueuedCallsPerMs);
-    return static_cast<int>(std::min<long long>(remainingMs(deadline), allowed));
+    return static_cast<int>(std::min<long long>(millisecondsLeft(deadline), allowed));
 }
 
 struct AtspiFetcher::Pending {
@@ -202,7 +194,7 @@ void AtspiFetcher::fetch(const std::vector<Request>& requests, AtspiDeadline dea
 void AtspiFetcher::send(AtspiNode& node, AtspiField field, AtspiDeadline deadline, std::vector<Pending>& pending) {
     // The query of a long list's showing members visits the whole list in the application: it may
     // take longer than any single read, up to the deadline.
-    int timeout = field == F::showingChildren ? remainingMs(deadline) : pipelinedTimeoutMs(deadline, pending.size());
+    int timeout = field == F::showingChildren ? millisecondsLeft(deadline) : pipelinedTimeoutMs(deadline, pending.size());
     if (timeout == 0) {
         node.fail(field, kAXErrorCannotComplete);
         return;
@@ -226,10 +218,13 @@ void AtspiFetcher::send(AtspiNode& node, AtspiField field, AtspiDeadline deadlin
                                timeout));
             break;
         case F::childStates:
+            // A child that does not answer, or is not asked before the deadline, counts as not showing.
             node.childStates.assign(node.children.size(), 0);
-            for (std::size_t i = 0; i < node.children.size(); ++i)
+            for (std::size_t i = 0; i < node.children.size() && i < kMaxChildren; ++i) {
+                if ((timeout = remainingTimeoutMs(deadline)) == 0) break;
                 add(bus_.callAsync(node.children[i], kAccessible, "GetState", {}, timeout), i);
-            node.set(F::childStates);  // a child that does not answer simply counts as not showing
+            }
+            node.set(F::childStates);
             break;
         case F::localizedRole:
             if (roleNames_.find(ref.bus, node.role, node.localizedRole)) node.set(field);

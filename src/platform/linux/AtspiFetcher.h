@@ -59,5 +59,7 @@ int remainingTimeoutMs(AtspiDeadline deadline);
 // The same for a call sent behind `queued` others of one round: the application answers them in
 // turn, so its answer may come later by their share; never past the deadline.
 int pipelinedTimeoutMs(AtspiDeadline deadline, std::size_t queued);
+// Milliseconds left before a deadline; zero once it has passed.
+int millisecondsLeft(AtspiDeadline deadline);
 
 }  // namespace swisky

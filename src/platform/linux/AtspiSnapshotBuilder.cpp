@@ -62,9 +62,13 @@ std::optional<CacheItem> readCacheItem(const QDBusArgument& argument) {
     node.parent = atspiReply::ref(argument);
     if (argument.currentType() == QDBusArgument::ArrayType) {
         argument.beginArray();
-        while (!argument.atEnd()) node.children.push_back(atspiReply::ref(argument));
+        int listed = 0;
+        for (; !argument.atEnd(); ++listed) {
+            auto child = atspiReply::ref(argument);
+            if (node.children.size() < kMaxChildren) node.children.push_back(std::move(child));
+        }
         argument.endArray();
-        node.childCount = static_cast<int>(node.children.size());
+        node.childCount = listed;
         item.listsChildren = true;
     } else {
         int index = 0, count = 0;
@@ -92,6 +96,7 @@ std::optional<CacheItem> readCacheItem(const QDBusArgument& argument) {
     return item;
 }
 
+// At most kMaxCacheItems items: the rest of a flooding reply is never unpacked.
 std::vector<CacheItem> readCacheItems(const QDBusMessage& reply) {
     std::vector<CacheItem> items;
     auto value = atspiReply::firstArgument(reply);
@@ -99,7 +104,7 @@ std::vector<CacheItem> readCacheItems(const QDBusMessage& reply) {
     const auto argument = value.value<QDBusArgument>();
     if (argument.currentType() != QDBusArgument::ArrayType) return items;
     argument.beginArray();
-    while (!argument.atEnd()) {
+    while (!argument.atEnd() && items.size() < AtspiSnapshotBuilder::kMaxCacheItems) {
         auto item = readCacheItem(argument);
         if (!item) break;
         items.push_back(std::move(*item));
@@ -138,8 +143,11 @@ AtspiSnapshotRef AtspiSnapshotBuilder::build(const AtspiRef& window, AtspiDeadli
 bool AtspiSnapshotBuilder::loadFromCache(const AtspiRef& window, NodeMap& nodes, AtspiDeadline deadline) {
     if (!bus_.toolkitRules(window.bus).quickObjectCache) return false;
     bus_.ensureEventListener();
-    int timeout = std::max(remainingTimeoutMs(deadline), 1);
-    auto reply = bus_.call({window.bus, "/org/a11y/atspi/cache"}, "org.a11y.atspi.Cache", "GetItems", {}, timeout * 2);
+    // The toolkit's cache answers with a whole application in one reply, which replaces hundreds of
+    // calls: it may take what the gathering has left, never longer.
+    int timeout = millisecondsLeft(deadline);
+    if (timeout <= 0) return false;
+    auto reply = bus_.call({window.bus, "/org/a11y/atspi/cache"}, "org.a11y.atspi.Cache", "GetItems", {}, timeout);
     auto items = readCacheItems(reply);
     if (items.empty()) return false;
 
@@ -157,13 +165,16 @@ bool AtspiSnapshotBuilder::loadFromCache(const AtspiRef& window, NodeMap& nodes,
             std::sort(listed.begin(), listed.end());
             node.children.clear();
             for (const auto& [index, child] : listed) {
+                if (node.children.size() == kMaxChildren) break;
                 // Some children do not know their index (GTK's scroll bars): their order is unknown.
                 ordered = ordered && index == static_cast<int>(node.children.size());
                 node.children.push_back(child);
             }
         }
-        // Objects that manage their descendants (tables) keep their children out of the cache.
-        if (ordered && static_cast<int>(node.children.size()) == node.childCount) node.set(F::children);
+        // Objects that manage their descendants (tables) keep their children out of the cache. A
+        // list cut at the bound is as complete as a live read would give it.
+        bool whole = static_cast<int>(node.children.size()) == node.childCount || node.children.size() == kMaxChildren;
+        if (ordered && whole) node.set(F::children);
         else if (isShowing(node) && node.childCount != 0) gaps.push_back(node.ref);
         nodes.emplace(node.ref, std::move(node));
     }

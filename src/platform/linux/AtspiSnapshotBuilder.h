@@ -16,6 +16,8 @@ class AtspiSnapshotBuilder {
 public:
     static constexpr std::size_t kMaxNodes = 6000;
     static constexpr int kMaxDepth = 64;
+    // Items read from one toolkit-cache reply, which lists the whole application (all its windows).
+    static constexpr std::size_t kMaxCacheItems = 4 * kMaxNodes;
 
     AtspiSnapshotBuilder(AtspiBus& bus, AtspiRoleNames& roleNames, bool useToolkitCache = true)
         : bus_(bus), roleNames_(roleNames), useToolkitCache_(useToolkitCache) {}
