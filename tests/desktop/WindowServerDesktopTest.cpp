@@ -10,6 +10,8 @@
 #include "platform/Events.h"
 #include "platform/WindowList.h"
 #include "platform/Workspace.h"
+#include "platform/linux/LinuxModifiers.h"
+#include "platform/linux/X11Connection.h"
 
 namespace swisky::desktop {
 namespace {
@@ -109,6 +111,29 @@ TEST_F(WindowServerDesktopTest, DoubleClickPostsTwoClicks) {
             return std::count(lines.begin(), lines.end(), "button Open") == before + 2;
         },
         5));
+}
+
+// A click posted without flags while the user holds Alt: without Alt it reaches the button (with
+// it the window manager takes the press to move the window), and Alt is held again afterwards.
+TEST_F(WindowServerDesktopTest, ClickCarriesItsFlagsNotTheModifiersTheUserHolds) {
+    auto x11 = X11Connection::open();
+    ASSERT_TRUE(x11);
+    x11->fakeKey(kXKeyCodeAltL, true);
+    x11->flush();
+    auto altHeld = [&] {
+        auto held = x11->heldModifierKeys();
+        return std::any_of(held.begin(), held.end(), [](const auto& key) { return key.keyCode == kXKeyCodeAltL; });
+    };
+    ASSERT_TRUE(waitUntil(altHeld, 2));
+
+    auto since = app().activations().size();
+    clickAt(centreOf("Open"));
+    bool clicked = app().waitForNewActivation("button Open", since);
+    bool stillHeld = altHeld();
+    x11->fakeKey(kXKeyCodeAltL, false);
+    x11->flush();
+    EXPECT_TRUE(clicked) << "log has " << ::testing::PrintToString(app().activations());
+    EXPECT_TRUE(stillHeld) << "the held Alt was not pressed again after the click";
 }
 
 TEST_F(WindowServerDesktopTest, KeyEventsWithModifierFlagsTypeIntoTheFocusedEntry) {

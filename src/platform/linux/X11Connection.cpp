@@ -8,7 +8,12 @@
 #include <fstream>
 #include <mutex>
 
+#include "platform/linux/LinuxModifiers.h"
+
 namespace swisky {
+
+static_assert(kXShiftMask == ShiftMask && kXLockMask == LockMask && kXControlMask == ControlMask &&
+              kXMod1Mask == Mod1Mask && kXMod4Mask == Mod4Mask);
 
 namespace {
 
@@ -178,6 +183,25 @@ void X11Connection::fakeButton(unsigned button, bool down) {
 void X11Connection::fakeKey(unsigned keyCode, bool down) {
     std::lock_guard lock(state_->mutex);
     if (state_->xtest) XTestFakeKeyEvent(state_->display, keyCode, down ? True : False, CurrentTime);
+}
+
+std::vector<X11Connection::HeldModifier> X11Connection::heldModifierKeys() {
+    std::lock_guard lock(state_->mutex);
+    std::vector<HeldModifier> held;
+    char keys[32] = {};
+    XQueryKeymap(state_->display, keys);
+    XModifierKeymap* map = XGetModifierMapping(state_->display);
+    if (!map) return held;
+    for (int modifier = 0; modifier < 8; ++modifier) {
+        unsigned bit = 1u << modifier;
+        if (!(bit & kXModifierBits)) continue;
+        for (int i = 0; i < map->max_keypermod; ++i) {
+            unsigned code = map->modifiermap[modifier * map->max_keypermod + i];
+            if (code != 0 && code < 256 && (keys[code / 8] & (1 << (code % 8)))) held.push_back({code, bit});
+        }
+    }
+    XFreeModifiermap(map);
+    return held;
 }
 
 void X11Connection::flush() {

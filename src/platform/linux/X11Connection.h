@@ -52,6 +52,13 @@ public:
     void fakeKey(unsigned keyCode, bool down);
     void flush();
 
+    // The keys held down now that set one of the four modifiers, with the state bit each sets.
+    struct HeldModifier {
+        unsigned keyCode;
+        unsigned stateBit;
+    };
+    std::vector<HeldModifier> heldModifierKeys();
+
     // Change watching for one owner (e.g. a socket notifier on fileDescriptor()): selects property
     // changes of the root window; takeActiveWindowChanged() then reads every queued event and says
     // whether _NET_ACTIVE_WINDOW was among them.

@@ -1,6 +1,8 @@
 #include "platform/linux/X11WindowServer.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "platform/WindowList.h"
 #include "platform/linux/EvdevKeyCodes.h"
@@ -71,13 +73,36 @@ void X11WindowServer::post(const CGEvent& event) {
 // needs nothing special: two clicks in quick succession are one for the toolkit.
 void X11WindowServer::postMouse(const CGEvent& event) {
     connection_->fakeMotion(event.location);
+    std::optional<std::pair<unsigned, bool>> button;
     switch (event.type) {
-        case CGEventType::leftMouseDown: connection_->fakeButton(kButtonLeft, true); break;
-        case CGEventType::leftMouseUp: connection_->fakeButton(kButtonLeft, false); break;
-        case CGEventType::rightMouseDown: connection_->fakeButton(kButtonRight, true); break;
-        case CGEventType::rightMouseUp: connection_->fakeButton(kButtonRight, false); break;
-        default: break;
+        case CGEventType::leftMouseDown: button = {kButtonLeft, true}; break;
+        case CGEventType::leftMouseUp: button = {kButtonLeft, false}; break;
+        case CGEventType::rightMouseDown: button = {kButtonRight, true}; break;
+        case CGEventType::rightMouseUp: button = {kButtonRight, false}; break;
+        default: return;
     }
+    withModifiersOf(event.flags, [&] { connection_->fakeButton(button->first, button->second); });
+}
+
+// The button carries the event's flags, not whatever the user holds: held modifiers the flags
+// lack are released for it (an Alt-click moves windows in many window managers) and pressed again
+// after it, and modifiers the flags name are pressed for it.
+void X11WindowServer::withModifiersOf(CGEventFlags flags, const std::function<void()>& post) {
+    unsigned wanted = xStateOfEventFlags(flags), held = 0;
+    std::vector<unsigned> released, pressed;
+    for (auto [key, bit] : connection_->heldModifierKeys()) {
+        held |= bit;
+        if (wanted & bit) continue;
+        connection_->fakeKey(key, false);
+        released.push_back(key);
+    }
+    for (auto key : xModifierKeysOf(flags & eventFlagsOfXState(wanted & ~held))) {
+        connection_->fakeKey(key, true);
+        pressed.push_back(key);
+    }
+    post();
+    for (auto it = pressed.rbegin(); it != pressed.rend(); ++it) connection_->fakeKey(*it, false);
+    for (auto key : released) connection_->fakeKey(key, true);
 }
 
 // A key down presses the event's modifiers around the key and releases them again, so that a key

@@ -25,6 +25,7 @@ public:
 private:
     void postMouse(const CGEvent& event);
     void postKey(const CGEvent& event);
+    void withModifiersOf(CGEventFlags flags, const std::function<void()>& post);
     ValueDict windowInfo(const X11ClientWindow& window, double rootHeight) const;
 
     std::unique_ptr<X11Connection> connection_;
