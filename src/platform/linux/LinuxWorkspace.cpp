@@ -37,10 +37,13 @@ std::string lowerCased(std::string text) {
     return text;
 }
 
+// An application is known by its windows' class, lower-cased; so is Swisky itself.
+std::string bundleIdentifierOfWindowClass(const std::string& className) { return lowerCased(className); }
+
 NSRunningApplication applicationOf(const X11ClientWindow& window) {
     NSRunningApplication app;
     app.processIdentifier = *window.pid;
-    if (!window.className.empty()) app.bundleIdentifier = lowerCased(window.className);
+    if (!window.className.empty()) app.bundleIdentifier = bundleIdentifierOfWindowClass(window.className);
     std::string name = window.className.empty() ? processName(*window.pid) : window.className;
     if (!name.empty()) app.localizedName = name;
     return app;
@@ -218,6 +221,11 @@ void LinuxWorkspace::removeDistributedObserver(ObserverToken token) { d_->relay.
 void LinuxWorkspace::postAnnouncement(const std::string&, NSAccessibilityPriorityLevel priority) {
     qCDebug(swiskyLinuxWorkspace, "announcement requested (priority %d); the desktop offers no announcement call",
             static_cast<int>(priority));
+}
+
+// Qt names our windows' class after the application name (first letter upper-cased).
+std::string LinuxWorkspace::bundleIdentifier() {
+    return bundleIdentifierOfWindowClass(QCoreApplication::applicationName().toStdString());
 }
 
 void LinuxWorkspace::activateSelf() {

@@ -37,7 +37,8 @@ public:
     // The desktop's accessibility bus has no announcement call: only the fact is logged.
     void postAnnouncement(const std::string& text, NSAccessibilityPriorityLevel priority) override;
 
-    std::string bundleIdentifier() override { return "app.swisky.Swisky"; }
+    // The identifier the workspace reports for our own windows, so that we know ourselves frontmost.
+    std::string bundleIdentifier() override;
     std::optional<std::string> shortVersionString() override { return SWISKY_VERSION; }
     int systemMajorVersion() override { return 14; }
     void activateSelf() override;

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "DesktopTestSupport.h"
+#include "accessibility/AXEngine2.h"
+#include "core/AppCore.h"
+#include "core/Settings.h"
+#include "display/DisplayEngine.h"
+#include "engine/HazeOverWindow.h"
+#include "platform/Platform.h"
+#include "platform/WindowList.h"
+#include "platform/Workspace.h"
+#include "platform/linux/QtPanelBackend.h"
+#include "platform/linux/X11PanelStacking.h"
+
+namespace swisky::desktop {
+namespace {
+
+// Two windows of our own in front (a settings window, say): we must know ourselves frontmost.
+class OwnWindowFrontmostDesktopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        original = Platform::current().backends();
+        if (!original.panels) {
+            auto backends = original;
+            backends.panels = std::make_shared<QtPanelBackend>();
+            Platform::install(backends);
+        }
+        auto* layout = new QVBoxLayout(&front);
+        layout->addWidget(new QPushButton("Own Button"));
+        for (auto [window, title, x] : {std::tuple{&back, "Swisky Own Back", 150}, {&front, "Swisky Own Front", 450}}) {
+            window->setWindowTitle(title);
+            window->setGeometry(x, 200, 320, 240);
+            window->show();
+        }
+        front.raise();
+        front.activateWindow();
+        ASSERT_TRUE(waitUntil([] {
+            auto app = NSWorkspace::frontmostApplication();
+            return app && app->processIdentifier == getpid();
+        }, 5));
+    }
+    void TearDown() override {
+        Platform::install(original);
+        SampleApp::shared().activate();
+    }
+
+    Platform::Backends original;
+    QWidget back, front;
+};
+
+TEST_F(OwnWindowFrontmostDesktopTest, TheWorkspaceReportsOurOwnIdentifierForOurWindows) {
+    auto frontmost = NSWorkspace::frontmostApplication();
+    ASSERT_TRUE(frontmost && frontmost->bundleIdentifier);
+    EXPECT_EQ(*frontmost->bundleIdentifier, NSApplication::bundleIdentifier());
+}
+
+// With ourselves in front the haze goes below our backmost window, not below the front one.
+TEST_F(OwnWindowFrontmostDesktopTest, HazeGoesBelowOurBackmostWindow) {
+    AppCore& core = AppCore::shared();
+    core.axEngine = AXEngine2{};
+    core.displayEngine = DisplayEngine{};
+    core.displayEngine->forgetFocusedObjects();
+    Settings::hazeOverWindowStyle().set(HazeOverWindowStyle::fadeOutExceptDockMenuBarAndFrontmostApp);
+    auto screen = NSScreen::screens().front().frame;
+    auto frontNumber = static_cast<long long>(front.winId());
+    core.displayEngine->setCachedMainWindow(FocusedWindow(frontNumber, false, 450, screen.height() - 200, 320, 240));
+    core.displayEngine->setCachedScreenOfWindow(Screen(screen));
+
+    HazeOverWindow haze;
+    haze.setFrame(screen, true);
+    haze.hazeOver();
+    ASSERT_TRUE(haze.panel().isVisible());
+    waitUntil([] { return false; }, 0.3);
+
+    auto order = X11PanelStacking::stackingOrder();
+    auto backFrame = X11PanelStacking::topLevelOf(static_cast<X11PanelStacking::WindowId>(back.winId()));
+    auto ours = X11PanelStacking::topLevelOf(haze.panel().windowNumber());
+    auto backAt = std::find(order.begin(), order.end(), backFrame);
+    auto hazeAt = std::find(order.begin(), order.end(), ours);
+    ASSERT_NE(backAt, order.end());
+    ASSERT_NE(hazeAt, order.end());
+    EXPECT_EQ(std::next(hazeAt), backAt) << "directly below our backmost window";
+
+    core.axEngine.reset();
+    core.displayEngine.reset();
+}
+
+// The front-window source reads our own window as its main window.
+TEST_F(OwnWindowFrontmostDesktopTest, FrontWindowSourceReadsOurOwnWindow) {
+    auto elements = gatherOffMainThread([] { return AXEngine2{}.frontmostWindowElements(getpid()); }, 10);
+    ASSERT_TRUE(elements);
+    EXPECT_NE(findTitled(*elements, AccessibilityElementRole::button, "Own Button"), nullptr);
+}
+
+}  // namespace
+}  // namespace swisky::desktop
