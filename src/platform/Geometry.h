@@ -40,10 +40,20 @@ inline double CGRectGetWidth(const CGRect& r) { return r.width(); }
 
 inline bool CGRectIsEmpty(const CGRect& r) { return r.size.width == 0 || r.size.height == 0; }
 
-// True when the two rectangles share some area; empty rectangles intersect nothing.
+namespace geometryDetail {
+// Two ranges of one axis overlap when they share some length; a range of no length (a zero-width
+// or zero-height rectangle) when it lies within the other, edges included.
+inline bool rangesOverlap(double aMin, double aMax, double bMin, double bMax) {
+    if (aMin == aMax || bMin == bMax) return std::max(aMin, bMin) <= std::min(aMax, bMax);
+    return aMin < bMax && bMin < aMax;
+}
+}  // namespace geometryDetail
+
+// True when the two rectangles share some area, or an empty one lies within the other (a group of
+// zero height inside a window still holds visible children). Rectangles that only touch do not.
 inline bool CGRectIntersectsRect(const CGRect& a, const CGRect& b) {
-    if (CGRectIsEmpty(a) || CGRectIsEmpty(b)) return false;
-    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
+    return geometryDetail::rangesOverlap(a.minX(), a.maxX(), b.minX(), b.maxX()) &&
+           geometryDetail::rangesOverlap(a.minY(), a.maxY(), b.minY(), b.maxY());
 }
 
 // Contains the point when it lies inside or on the minimum edges (not on the maximum edges).

@@ -77,6 +77,18 @@ TEST_F(VisibleTreeWalkTest, ChildrenOutsideTheClipOrTooLowAreSkippedWithTheirSub
     EXPECT_EQ(walkTitles(window), (std::vector<std::string>{"under a thin group", "tall enough"}));
 }
 
+// Web layouts often wrap visible controls in a group of zero height (or width): it is entered.
+TEST_F(VisibleTreeWalkTest, AZeroSizeGroupInsideTheClipIsEntered) {
+    auto flat = window.addChild(control("AXGroup", CGRectMake(0, 100, 400, 0)));
+    flat.addChild(control("AXButton", CGRectMake(10, 100, 80, 20), "under a zero-height group"));
+    auto narrow = window.addChild(control("AXGroup", CGRectMake(500, 0, 0, 300)));
+    narrow.addChild(control("AXButton", CGRectMake(500, 10, 80, 20), "under a zero-width group"));
+    auto away = window.addChild(control("AXGroup", CGRectMake(0, 700, 400, 0)));
+    away.addChild(control("AXButton", CGRectMake(10, 100, 80, 20), "under a zero-height group below the clip"));
+    EXPECT_EQ(walkTitles(window),
+              (std::vector<std::string>{"under a zero-height group", "under a zero-width group"}));
+}
+
 TEST_F(VisibleTreeWalkTest, AnUnreadableChildEndsItsParentsLoopOnly) {
     auto group = window.addChild(control("AXGroup", CGRectMake(0, 0, 400, 300)));
     group.addChild(control("AXCheckBox", CGRectMake(0, 0, 10, 10), "first"));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/Value.h"
 #include "platform/WindowList.h"
 
@@ -54,10 +56,26 @@ TEST(Value, NumbersCompareByValueAcrossRepresentations) {
     EXPECT_EQ(Value(ValueList{1, "a"}), Value(ValueList{1.0, "a"}));
 }
 
-TEST(Geometry, IntersectionNeedsSharedAreaAndUnionCoversBoth) {
-    EXPECT_TRUE(CGRectIntersectsRect(CGRectMake(0, 0, 10, 10), CGRectMake(9, 9, 10, 10)));
-    EXPECT_FALSE(CGRectIntersectsRect(CGRectMake(0, 0, 10, 10), CGRectMake(10, 0, 10, 10)));  // touching edges
-    EXPECT_FALSE(CGRectIntersectsRect(CGRectMake(0, 0, 10, 10), CGRectMake(5, 5, 0, 3)));    // empty
+TEST(Geometry, IntersectionNeedsSharedAreaOrAnEmptyRectangleWithinAndUnionCoversBoth) {
+    const CGRect clip = CGRectMake(0, 0, 10, 10);
+    struct Case {
+        const char* name;
+        CGRect other;
+        bool intersects;
+    };
+    for (const auto& c : std::vector<Case>{
+             {"overlapping", CGRectMake(9, 9, 10, 10), true},
+             {"touching edges", CGRectMake(10, 0, 10, 10), false},
+             {"zero width inside", CGRectMake(5, 5, 0, 3), true},
+             {"zero height inside", CGRectMake(2, 5, 6, 0), true},
+             {"zero height on the edge", CGRectMake(2, 10, 6, 0), true},
+             {"zero height outside", CGRectMake(2, 11, 6, 0), false},
+             {"zero height beside", CGRectMake(12, 5, 6, 0), false},
+             {"point inside", CGRectMake(3, 3, 0, 0), true},
+             {"negative size", CGRectMake(5, 5, -3, -3), true}}) {
+        EXPECT_EQ(CGRectIntersectsRect(clip, c.other), c.intersects) << c.name;
+        EXPECT_EQ(CGRectIntersectsRect(c.other, clip), c.intersects) << c.name << ", reversed";
+    }
     EXPECT_EQ(CGRectUnion(CGRectMake(0, 0, 10, 10), CGRectMake(20, -5, 5, 5)), CGRectMake(0, -5, 25, 15));
 }
 
