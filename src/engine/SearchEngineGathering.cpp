@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <exception>
 #include <functional>
 
 #include "engine/SearchEngine.h"
@@ -27,6 +29,20 @@ bool isOneOf(const std::optional<std::string>& text, const std::array<std::strin
     for (auto candidate : texts)
         if (candidate == value) return true;
     return false;
+}
+
+// A source that fails (an application's reply it could not take, memory running out) gives
+// nothing; the others still count and the gathering still finishes.
+std::function<void()> failingAsEmpty(std::function<void()> source) {
+    return [source = std::move(source)] {
+        try {
+            source();
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "swisky: a gathering source failed: %s\n", error.what());
+        } catch (...) {
+            std::fputs("swisky: a gathering source failed\n", stderr);
+        }
+    };
 }
 
 }  // namespace
@@ -57,14 +73,18 @@ AccessibilityElementSet SearchEngine::gatherAllElements(pid_t pid) const {
     std::array<AccessibilityElementSet, 5> parts;  // app menus, status items, notifications, Dock, front window
     const SearchEngine engine = *this;
     runConcurrently({
-        [&] { if (engine.searchIncludesAppMenus.get() && menuBarShown) parts[0] = engine.axEngine.appMenuElements(); },
-        [&] {
+        failingAsEmpty([&] {
+            if (engine.searchIncludesAppMenus.get() && menuBarShown) parts[0] = engine.axEngine.appMenuElements();
+        }),
+        failingAsEmpty([&] {
             if (engine.searchIncludesStatusItems.get() && menuBarShown)
                 parts[1] = engine.axEngine.statusItemElements(*windowList);
-        },
-        [&] { if (engine.searchIncludesNotifications.get()) parts[2] = engine.axEngine.notificationElements(); },
-        [&] { if (engine.searchIncludesDock.get() && dockShown) parts[3] = engine.axEngine.dockElements(); },
-        [&] { parts[4] = engine.applicationElements(pid); },
+        }),
+        failingAsEmpty([&] {
+            if (engine.searchIncludesNotifications.get()) parts[2] = engine.axEngine.notificationElements();
+        }),
+        failingAsEmpty([&] { if (engine.searchIncludesDock.get() && dockShown) parts[3] = engine.axEngine.dockElements(); }),
+        failingAsEmpty([&] { parts[4] = engine.applicationElements(pid); }),
     });
 
     AccessibilityElementSet merged;

@@ -2,7 +2,10 @@
 
 #include <QString>
 
+#include <new>
+
 #include "engine/SearchEngine.h"
+#include "platform/Platform.h"
 #include "platform/UserDefaults.h"
 #include "support/ElementRecords.h"
 #include "support/SimTest.h"
@@ -40,6 +43,53 @@ TEST_F(GatheringTest, WholeDesktopIsMergedInTheFixedSourceOrder) {
     auto notes = std::find_if(elements.begin(), elements.end(), [](const auto& e) { return e.title() == "notes"; });
     EXPECT_EQ(notes->size(), (CGSize{1000, 300}));
     EXPECT_EQ(elements[3].roleDescription(), "Clock status item");
+}
+
+// The desktop, except that reading an application's menu bar throws (as running out of memory on
+// an application's huge reply would).
+class MenuBarThrows final : public AccessibilityBackend {
+public:
+    explicit MenuBarThrows(std::shared_ptr<AccessibilityBackend> desktop) : desktop_(std::move(desktop)) {}
+    bool isProcessTrusted() override { return desktop_->isProcessTrusted(); }
+    void promptForTrust() override {}
+    AXUIElementRef systemWideElement() override { return desktop_->systemWideElement(); }
+    AXUIElementRef applicationElement(pid_t pid) override { return desktop_->applicationElement(pid); }
+    AXError copyAttributeValue(const AXUIElementRef& element, std::string_view attribute, Value& value) override {
+        if (attribute == "AXMenuBar") throw std::bad_alloc();
+        return desktop_->copyAttributeValue(element, attribute, value);
+    }
+    AXError copyParameterizedAttributeValue(const AXUIElementRef& element, std::string_view attribute,
+                                            const Value& parameter, Value& value) override {
+        return desktop_->copyParameterizedAttributeValue(element, attribute, parameter, value);
+    }
+    AXError setAttributeValue(const AXUIElementRef& element, std::string_view attribute, const Value& value) override {
+        return desktop_->setAttributeValue(element, attribute, value);
+    }
+    AXError performAction(const AXUIElementRef& element, std::string_view action) override {
+        return desktop_->performAction(element, action);
+    }
+    AXError elementAtPosition(const AXUIElementRef& element, float x, float y, AXUIElementRef& result) override {
+        return desktop_->elementAtPosition(element, x, y, result);
+    }
+    AXError pidOf(const AXUIElementRef& element, pid_t& pid) override { return desktop_->pidOf(element, pid); }
+    AXError windowOf(const AXUIElementRef& element, CGWindowID& window) override {
+        return desktop_->windowOf(element, window);
+    }
+
+private:
+    std::shared_ptr<AccessibilityBackend> desktop_;
+};
+
+TEST_F(GatheringTest, AFailingSourceGivesNothingAndTheOthersStillCount) {
+    engine.searchIncludesDock = true;
+    auto backends = Platform::current().backends();
+    backends.accessibility = std::make_shared<MenuBarThrows>(backends.accessibility);
+    Platform::install(backends);
+    AccessibilityElementSet elements;
+    ASSERT_NO_THROW(elements = engine.gatherAllElements(101));
+    // No app menus: the window's copy of the File menu item is no longer a duplicate.
+    EXPECT_EQ(titles(elements), (std::vector<std::string>{"80%", "12:00", "message", "Files", "Mail", "tab", "reload",
+                                                          "File", "File copy in the window", "cell", "notes"}));
 }
 
 TEST_F(GatheringTest, SettingsChooseSourcesAndFilters) {
