@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -184,8 +185,20 @@ int threeWay(T x, T y) {
     return x < y ? -1 : (x > y ? 1 : 0);
 }
 
-// Exact order of two numbers. Integers beyond 2^53 have no exact float, so an integer and a
-// float with a whole value compare as integers; absent for NaN.
+// Exact order of an integer and a float that is not NaN, whatever their size: the float's whole
+// part is compared as an integer (it is exact below 2^63), then its fraction.
+int compareIntegerWithFloat(std::int64_t integer, double number) {
+    constexpr double kTwoTo63 = 9223372036854775808.0;
+    if (number >= kTwoTo63) return -1;
+    if (number < -kTwoTo63) return 1;
+    double whole = std::trunc(number);
+    auto wholeInteger = static_cast<std::int64_t>(whole);
+    if (integer != wholeInteger) return threeWay(integer, wholeInteger);
+    return threeWay(0.0, number - whole);
+}
+
+// Exact order of two numbers. Integers beyond 2^53 have no exact float, so an integer never turns
+// into one to be compared; absent for NaN.
 std::optional<int> compareNumbers(const Value& a, const Value& b) {
     auto x = a.asInteger();
     auto y = b.asInteger();
@@ -193,6 +206,8 @@ std::optional<int> compareNumbers(const Value& a, const Value& b) {
     double fx = *a.asNumber();
     double fy = *b.asNumber();
     if (std::isnan(fx) || std::isnan(fy)) return std::nullopt;
+    if (x) return compareIntegerWithFloat(*x, fy);
+    if (y) return -compareIntegerWithFloat(*y, fx);
     return threeWay(fx, fy);
 }
 

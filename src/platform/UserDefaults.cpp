@@ -80,11 +80,13 @@ void UserDefaults::removeObserver(Token token) {
         registration = std::move(it->second);
         observers_.erase(it);
     }
-    // Wait for calls on other threads; calls this thread is inside of end after we return.
-    const auto here = std::count(observersRunningHere.begin(), observersRunningHere.end(), registration.get());
     std::unique_lock lock(registration->mutex);
     registration->removed = true;
-    registration->idle.wait(lock, [&] { return registration->running == here; });
+    // Wait for calls on other threads; calls this thread is inside of end after we return. From
+    // inside an observer call there is no waiting: two observers removing each other on two
+    // threads would wait for each other forever.
+    if (!observersRunningHere.empty()) return;
+    registration->idle.wait(lock, [&] { return registration->running == 0; });
 }
 
 void UserDefaults::load(std::map<std::string, Value> values) {

@@ -12,8 +12,9 @@
 namespace swisky {
 
 // The user-defaults store: one value per key. Safe to read from any thread; observers are called
-// on the writer's thread after the write. Once removeObserver returns, the observer is neither
-// running on another thread nor called again, so it may capture what its owner destroys next.
+// on the writer's thread after the write. Once removeObserver returns, the observer is not called
+// again; called outside any observer call, it has also waited for the observer's calls on other
+// threads to end, so the observer may capture what its owner destroys next.
 class UserDefaults {
 public:
     using Observer = std::function<void(const std::string& key)>;

@@ -308,7 +308,8 @@ TEST_F(AtspiDesktopTest, WindowNumberIsTheSamplesWindowInTheWindowList) {
 }
 
 TEST_F(AtspiDesktopTest, VanishedObjectsAnswerErrorCodes) {
-    auto window = atspiElementOf(frontWindow(ax));
+    auto windowElement = frontWindow(ax);  // held: the backend's element lives as long as the reference
+    auto window = atspiElementOf(windowElement);
     ASSERT_TRUE(window);
     auto gone = AtspiElement::make({window->ref().bus, "/org/a11y/atspi/accessible/987654"});
     auto noApplication = AtspiElement::make({":1.99999", "/org/a11y/atspi/accessible/1"});

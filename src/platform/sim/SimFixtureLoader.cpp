@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <cmath>
 #include <set>
 #include <stdexcept>
 
@@ -28,6 +29,14 @@ std::vector<double> numbers(const QJsonValue& json, qsizetype count, const char*
         result.push_back(entry.toDouble());
     }
     return result;
+}
+
+// A number that must be a whole one within a long's range (casting any other is undefined).
+long wholeNumber(double number, const char* what) {
+    constexpr double kLimit = 9007199254740992.0;  // 2^53: every whole double below it is exact
+    if (!(std::abs(number) <= kLimit) || std::trunc(number) != number)
+        fault(std::string(what) + " needs whole numbers");
+    return static_cast<long>(number);
 }
 
 CGRect rectOf(const QJsonValue& json) {
@@ -187,7 +196,7 @@ Value SimFixtureLoader::valueOf(SimNode owner, const QJsonValue& json) {
     if (kind == "rect") return rectOf(inner);
     if (kind == "range") {
         auto n = numbers(inner, 2, "a range");
-        return CFRange{static_cast<long>(n[0]), static_cast<long>(n[1])};
+        return CFRange{wholeNumber(n[0], "a range"), wholeNumber(n[1], "a range")};
     }
     if (kind == "url") return URL{inner.toString().toStdString()};
     if (kind == "double") return Value(inner.toDouble());

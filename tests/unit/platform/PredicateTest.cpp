@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/WindowList.h"
 
 namespace swisky {
@@ -23,12 +25,13 @@ struct EvaluationCase {
 class PredicateEvaluation : public testing::TestWithParam<EvaluationCase> {};
 
 // A status item of the Dock at x = 120.5, with a text, a float, a nested dictionary and an integer
-// (2^53 + 1) that no float holds.
+// (2^53 + 1) that no float holds, and the largest integer (2^63 - 1), whose nearest float is 2^63.
 Value sampleWindow() {
     ValueDict dict = window(7, 1234, "Dock", 25, CGRectMake(120.5, 0, 30, 24));
     dict["ratio"] = 0.5;
     dict["title"] = "say \"hi\"";
     dict["big"] = std::int64_t{9007199254740993};
+    dict["huge"] = std::numeric_limits<std::int64_t>::max();
     return Value(std::move(dict));
 }
 
@@ -57,6 +60,9 @@ INSTANTIATE_TEST_SUITE_P(
         EvaluationCase{"ratio != 0.5", false},
         EvaluationCase{"big = 9007199254740992.0", false}, EvaluationCase{"big > 9007199254740992.0", true},
         EvaluationCase{"big = 9007199254740993", true}, EvaluationCase{"big < 9007199254740993.5", true},
+        EvaluationCase{"huge = 9223372036854775808.0", false}, EvaluationCase{"huge < 9223372036854775808.0", true},
+        EvaluationCase{"huge != 9223372036854775808.0", true}, EvaluationCase{"huge > 9200000000000000000.0", true},
+        EvaluationCase{"huge = 9223372036854775807", true}, EvaluationCase{"huge > -9223372036854775808.0", true},
         // Texts: exact equality, lexicographic order, both quote styles and escapes.
         EvaluationCase{"kCGWindowOwnerName = 'Dock'", true}, EvaluationCase{"kCGWindowOwnerName != 'Dock'", false},
         EvaluationCase{"kCGWindowOwnerName < \"E\"", true}, EvaluationCase{"kCGWindowOwnerName > \"Dock\"", false},

@@ -108,6 +108,41 @@ TEST_F(UserDefaultsTest, AnObserverMayRemoveItselfAndWriteFromItsOwnCall) {
     EXPECT_EQ(defaults.object("b")->asInteger(), 2);
 }
 
+// Two observers, each removing the other from its call on its own thread: neither may wait for
+// the other's call, or both wait forever.
+TEST_F(UserDefaultsTest, ObserversRemovingEachOtherFromTwoThreadsDoNotDeadlock) {
+    struct Shared {
+        std::shared_ptr<UserDefaults> defaults = std::make_shared<MemoryUserDefaults>();
+        std::atomic<bool> enteredA{false}, enteredB{false};
+        std::atomic<int> finished{0};
+        UserDefaults::Token a = 0, b = 0;
+    };
+    auto shared = std::make_shared<Shared>();  // outlives the threads, should they hang
+    auto& defaults = *shared->defaults;
+    shared->a = defaults.observe([s = shared.get()](const std::string& key) {
+        if (key != "a") return;
+        s->enteredA = true;
+        while (!s->enteredB) std::this_thread::yield();
+        s->defaults->removeObserver(s->b);
+    });
+    shared->b = defaults.observe([s = shared.get()](const std::string& key) {
+        if (key != "b") return;
+        s->enteredB = true;
+        while (!s->enteredA) std::this_thread::yield();
+        s->defaults->removeObserver(s->a);
+    });
+    for (const char* key : {"a", "b"}) {
+        std::thread([shared, key] {
+            shared->defaults->set(key, 1);
+            ++shared->finished;
+        }).detach();
+    }
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (shared->finished < 2 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(shared->finished, 2) << "the two removals wait for each other";
+}
+
 TEST(PersistentUserDefaults, TypesSurviveARestart) {
     QTemporaryDir dir;
     auto path = (dir.path() + "/defaults.json").toStdString();

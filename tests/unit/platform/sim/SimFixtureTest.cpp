@@ -109,6 +109,8 @@ TEST(SimFixtureFaults, MalformedFixturesThrowWithTheReason) {
         {R"({"processes": [{"pid": 1, "windows": [{"AXTitle": {"colour": "red"}}]}]})", "unknown value kind colour"},
         {R"({"processes": [{"pid": 1, "windows": [{"AXParent": {"ref": "nowhere"}}]}]})", "no node named nowhere"},
         {R"({"processes": [{"pid": 1, "windows": [{"id": "w"}, {"id": "w"}]}]})", "two nodes named w"},
+        {R"({"processes": [{"pid": 1, "windows": [{"AXRange": {"range": [1e300, 1]}}]}]})", "a range needs whole"},
+        {R"({"processes": [{"pid": 1, "windows": [{"AXRange": {"range": [0, 2.5]}}]}]})", "a range needs whole"},
     };
     for (const auto& c : cases) {
         SimDesktop desktop;
