@@ -7,6 +7,7 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 
 namespace swisky {
@@ -95,7 +96,20 @@ UChar32 codePointBefore(std::string_view text, std::size_t& offset) {
 
 // Combining marks and format characters are looked through by "\b".
 bool isIgnoredByBoundary(UChar32 c) {
+    if (c < 0x80) return false;
     return u_hasBinaryProperty(c, UCHAR_GRAPHEME_EXTEND) || u_charType(c) == U_FORMAT_CHAR;
+}
+
+// The two sets, with ASCII answered without ICU: letters, digits and the underscore are word
+// characters; tab to carriage return and the blank are spaces.
+bool isWordCharacter(UChar32 c) {
+    if (c < 0x80) return std::isalnum(c) || c == '_';
+    return classes().word.contains(c);
+}
+
+bool isSpace(UChar32 c) {
+    if (c < 0x80) return c == ' ' || (c >= '\t' && c <= '\r');
+    return classes().space.contains(c);
 }
 
 // "\b" at a character start: a change between word and non-word characters, the end of the
@@ -106,13 +120,13 @@ bool isWordBoundary(std::string_view text, std::size_t offset) {
         std::size_t next = offset;
         UChar32 c = codePointAt(text, next);
         if (isIgnoredByBoundary(c)) return false;
-        here = classes().word.contains(c);
+        here = isWordCharacter(c);
     }
     bool before = false;
     while (offset > 0) {
         UChar32 c = codePointBefore(text, offset);
         if (!isIgnoredByBoundary(c)) {
-            before = classes().word.contains(c);
+            before = isWordCharacter(c);
             break;
         }
     }
@@ -130,32 +144,38 @@ std::unique_ptr<InitialsPattern> InitialsPattern::make(std::string_view foldedTe
     for (const auto& character : characters(fromUtf8(foldedText))) {
         std::string piece;
         character.toUTF8String(piece);
-        if (std::find(initials->literals_.begin(), initials->literals_.end(), piece) == initials->literals_.end())
-            initials->literals_.push_back(piece);
         initials->pieces_.push_back(std::move(piece));
     }
     return initials;
 }
 
-// blockEnd_[i]: "\S*" runs over the non-space characters from i, then " *" over the blanks
-// (U+0020 only) that follow; every character start up to there can begin the next piece.
-void InitialsPattern::markBlockEnds(std::string_view subject) {
-    blockEnd_.assign(subject.size() + 1, subject.size());
-    std::vector<std::size_t> starts;
-    for (std::size_t offset = 0; offset < subject.size();) {
-        starts.push_back(offset);
-        codePointAt(subject, offset);
+// Where "\S* *" from a character start can end at most: over the non-space characters, then over
+// the blanks (U+0020 only) that follow. Every character start in between ends at the same place,
+// so the last answer serves the offsets it covers; the scan asks in (nearly) increasing order.
+std::size_t InitialsPattern::blockEnd(std::string_view subject, std::size_t from) {
+    if (blockFrom_ <= from && from < blockEnd_) return blockEnd_;
+    std::size_t offset = from;
+    while (offset < subject.size()) {
+        std::size_t next = offset;
+        if (isSpace(codePointAt(subject, next))) break;
+        offset = next;
     }
-    for (auto it = starts.rbegin(); it != starts.rend(); ++it) {
-        std::size_t start = *it, next = start;
-        UChar32 c = codePointAt(subject, next);
-        if (c == u' ')
-            blockEnd_[start] = next < subject.size() && subject[next] == ' ' ? blockEnd_[next] : next;
-        else if (classes().space.contains(c))
-            blockEnd_[start] = start;
-        else
-            blockEnd_[start] = blockEnd_[next];
+    while (offset < subject.size() && subject[offset] == ' ') ++offset;
+    blockFrom_ = from;
+    blockEnd_ = offset;
+    return offset;
+}
+
+// The pieces occur in order without overlapping: necessary for a match, and found with plain
+// substring searches, so most subjects are settled without the scan.
+bool InitialsPattern::occurInOrder(std::string_view subject) const {
+    std::size_t from = 0;
+    for (const auto& piece : pieces_) {
+        auto found = subject.find(piece, from);
+        if (found == std::string_view::npos) return false;
+        from = found + piece.size();
     }
+    return true;
 }
 
 // Where piece k may start: spans [from, to] of subject offsets, in increasing order, merged where
@@ -181,10 +201,8 @@ bool InitialsPattern::Reach::covers(std::size_t offset) {
 // One pass over the subject: a piece found at a word start where it may start lets the next piece
 // start anywhere "\S* *" reaches from its end.
 bool InitialsPattern::matches(std::string_view foldedSubject) {
-    if (pieces_.empty()) return false;
-    for (const auto& literal : literals_)
-        if (foldedSubject.find(literal) == std::string_view::npos) return false;
-    markBlockEnds(foldedSubject);
+    if (pieces_.empty() || !occurInOrder(foldedSubject)) return false;
+    blockFrom_ = blockEnd_ = 0;
     reach_.resize(pieces_.size());
     for (auto& reach : reach_) reach.clear();
     std::size_t frontier = 0;  // the last piece that may start somewhere
@@ -198,7 +216,7 @@ bool InitialsPattern::matches(std::string_view foldedSubject) {
             if (!*boundary) break;
             if (k + 1 == pieces_.size()) return true;
             std::size_t end = offset + piece.size();
-            reach_[k + 1].add(end, blockEnd_[end]);
+            reach_[k + 1].add(end, blockEnd(foldedSubject, end));
             frontier = std::max(frontier, k + 1);
         }
         codePointAt(foldedSubject, offset);

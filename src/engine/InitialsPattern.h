@@ -31,12 +31,11 @@ public:
 
 private:
     InitialsPattern() = default;
-    void markBlockEnds(std::string_view subject);
+    bool occurInOrder(std::string_view subject) const;
+    std::size_t blockEnd(std::string_view subject, std::size_t from);
 
     // The characters in typed order, as UTF-8.
     std::vector<std::string> pieces_;
-    // Every piece must occur in a subject the pattern matches: a cheap test before the scan.
-    std::vector<std::string> literals_;
     struct Reach {
         std::vector<std::pair<std::size_t, std::size_t>> spans;
         std::size_t head = 0;
@@ -46,8 +45,9 @@ private:
     };
     // For each piece, the subject offsets it may start at; reused from call to call.
     std::vector<Reach> reach_;
-    // For each subject offset, where "\S* *" from there can end at most.
-    std::vector<std::size_t> blockEnd_;
+    // The last answer of blockEnd: the offsets from blockFrom_ up to blockEnd_ end there.
+    std::size_t blockFrom_ = 0;
+    std::size_t blockEnd_ = 0;
 };
 
 }  // namespace swisky
