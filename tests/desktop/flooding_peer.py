@@ -53,6 +53,12 @@ class Peer(dbus.service.FallbackObject):
             raise dbus.exceptions.DBusException("no such property", name="org.freedesktop.DBus.Error.UnknownProperty")
         return values[name]
 
+    @dbus.service.method("org.freedesktop.DBus.Properties", in_signature="s", out_signature="a{sv}", path_keyword="path")
+    def GetAll(self, interface, path):
+        parent = ROOT if path == WINDOW else WINDOW
+        return {"Name": "b", "Description": "", "ChildCount": dbus.Int32(0),
+                "Parent": dbus.Struct((self.bus_name, dbus.ObjectPath(parent)), signature="so")}
+
     @dbus.service.method("org.a11y.atspi.Accessible", out_signature="au")
     def GetState(self):
         return STATES
