@@ -42,12 +42,15 @@ protected:
         }
         front.raise();
         front.activateWindow();
+        // Our front window's own record: a panel of an earlier test may still be the active window.
         ASSERT_TRUE(waitUntil([] {
             auto app = NSWorkspace::frontmostApplication();
-            return app && app->processIdentifier == getpid();
+            return app && app->processIdentifier == getpid() && app->bundleIdentifier;
         }, 5));
     }
     void TearDown() override {
+        front.hide();
+        back.hide();
         Platform::install(original);
         SampleApp::shared().activate();
     }
@@ -89,6 +92,7 @@ TEST_F(OwnWindowFrontmostDesktopTest, HazeGoesBelowOurBackmostWindow) {
     ASSERT_NE(hazeAt, order.end());
     EXPECT_EQ(std::next(hazeAt), backAt) << "directly below our backmost window";
 
+    core.displayEngine->forgetFocusedObjects();  // the cached window is ours, not for later tests
     core.axEngine.reset();
     core.displayEngine.reset();
 }
