@@ -9,6 +9,7 @@
 
 #include "app/CommandLine.h"
 #include "app/InstanceBus.h"
+#include "core/AppCore.h"
 #include "platform/LaunchAtLogin.h"
 #include "platform/QtRunLoop.h"
 #include "platform/UserDefaults.h"
@@ -97,7 +98,9 @@ int SwiskyApp::main(int argc, char** argv) {
         delegate.applicationDidFinishLaunching();
         if (!urls.empty()) delegate.openURLs(urls);
     });
-    return application.exec();
+    const int status = application.exec();
+    AppCore::shared().releaseAll();
+    return status;
 }
 
 }  // namespace swisky

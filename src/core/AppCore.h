@@ -50,6 +50,11 @@ public:
     void setUpEventTap();
     void hideApplication();
 
+    // Lets go of every controller and process-wide slot that start filled (the shortcut handler, the
+    // key monitor, the event tap, the inspector). Their windows must go while the toolkit still
+    // exists: the entry point calls this when the event loop has returned.
+    void releaseAll();
+
     // Deletes a key of the user defaults when it holds a value; writes nothing otherwise.
     static void removeObsoleteDefault(const std::string& key);
 

@@ -32,22 +32,8 @@ protected:
         RunLoop::install(nullptr);
     }
 
-    // The shortcut's handler and the key monitor hold The Input and the engine too.
     static void clearCore() {
-        GlobalShortcutRegistry::shared().removeAllHandlers();
-        removeLocalMonitor();
-        auto& core = AppCore::shared();
-        core.updaterController.reset();
-        core.statusBarController.reset();
-        core.axEngine.reset();
-        core.displayEngine.reset();
-        core.swiskyEngine.reset();
-        core.theInput.reset();
-        core.localMonitorController.reset();
-        core.eventTapController.reset();
-        eventTap().reset();
-        inspectorPopover().reset();
-        inspectorTimer().reset();
+        AppCore::shared().releaseAll();
         DisplayEngine{}.forgetFocusedObjects();
     }
 
