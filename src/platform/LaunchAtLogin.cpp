@@ -14,12 +14,12 @@ namespace {
 
 QString configHome() {
     const QString fromEnvironment = qEnvironmentVariable("XDG_CONFIG_HOME");
-    // The base directory specification ignores relative paths.
+    // XDG base directories ignore relative paths.
     if (!fromEnvironment.isEmpty() && QDir::isAbsolutePath(fromEnvironment)) return fromEnvironment;
     return QDir::homePath() + QStringLiteral("/.config");
 }
 
-// Quoted as the desktop entry specification asks for an Exec argument.
+// Quoted as desktop entries want an Exec argument.
 std::string quotedExecArgument(const std::string& argument) {
     std::string quoted = "\"";
     for (char c : argument) {
