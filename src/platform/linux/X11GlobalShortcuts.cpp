@@ -1,5 +1,7 @@
 #include "platform/linux/X11GlobalShortcuts.h"
 
+#include "platform/linux/XcbRootConnection.h"
+
 #include <xcb/xcb.h>
 // The XKB header names a field "explicit", a C++ keyword.
 #define explicit explicit_field
@@ -145,17 +147,12 @@ struct X11GlobalShortcuts::State {
 };
 
 std::shared_ptr<X11GlobalShortcuts> X11GlobalShortcuts::create() {
-    int screenNumber = 0;
-    xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
-    if (xcb_connection_has_error(connection)) {
-        xcb_disconnect(connection);
-        return nullptr;
-    }
-    auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < screenNumber && screens.rem; ++i) xcb_screen_next(&screens);
+    auto display = connectToRootWindow();
+    if (!display) return nullptr;
+    xcb_connection_t* connection = display->connection;
     auto state = std::make_shared<State>();
     state->connection = connection;
-    state->root = screens.data->root;
+    state->root = display->root;
     state->numLockMask = numLockMaskOf(connection);
     askForDetectableAutoRepeat(connection);
     state->reader = std::thread([state] { State::run(state); });

@@ -1,5 +1,7 @@
 #include "platform/linux/X11ScrollGrab.h"
 
+#include "platform/linux/XcbRootConnection.h"
+
 #include <xcb/xcb.h>
 
 #include <cstdio>
@@ -18,17 +20,12 @@ struct X11ScrollGrab::State {
 };
 
 std::unique_ptr<X11ScrollGrab> X11ScrollGrab::open() {
-    int screenNumber = 0;
-    xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
-    if (xcb_connection_has_error(connection)) {
-        xcb_disconnect(connection);
-        return nullptr;
-    }
-    auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < screenNumber && screens.rem; ++i) xcb_screen_next(&screens);
+    auto display = connectToRootWindow();
+    if (!display) return nullptr;
+    xcb_connection_t* connection = display->connection;
     auto state = std::make_unique<State>();
     state->connection = connection;
-    state->root = screens.data->root;
+    state->root = display->root;
     return std::unique_ptr<X11ScrollGrab>(new X11ScrollGrab(std::move(state)));
 }
 
