@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "DesktopTestSupport.h"
+#include "TargetsScreenshot.h"
 #include "engine/SearchEngine.h"
 #include "platform/Accessibility.h"
 #include "platform/UserDefaults.h"
@@ -208,6 +209,57 @@ TEST_F(QtAccessibilityDesktopTest, GatheringGivesTheControlsWithTheirRolesTitles
     ASSERT_NE(notes, elements->end()) << "the notes are a text area";
     expectFrameNear(*notes, *sample().frameOf("Notes"));
     for (const auto& element : *elements) EXPECT_NE(element.role(), Role::window);
+}
+
+const AccessibilityElement* findWithTitle(const AccessibilityElementSet& elements, const std::string& title) {
+    auto found = std::find_if(elements.begin(), elements.end(), [&](const auto& e) { return e.title() == title; });
+    return found == elements.end() ? nullptr : &*found;
+}
+
+// Qt gives a push button with a menu the push button's role number; a menu bar's entries are menu
+// items, its table cells hold their texts themselves.
+TEST_F(QtAccessibilityDesktopTest, MenuButtonsMenuBarEntriesAndCellsHaveTheirOwnRoles) {
+    auto elements = gather();
+    ASSERT_TRUE(elements) << "the gathering never came back";
+    SCOPED_TRACE(describe(*elements));
+    saveScreenshotWithTargets("targets-Qt", *elements);
+
+    const auto* save = findTitled(*elements, Role::button, "Save");
+    ASSERT_NE(save, nullptr);
+    for (const char* menuButton : {"Options", "Tools"}) {
+        SCOPED_TRACE(menuButton);
+        const auto* element = findWithTitle(*elements, menuButton);
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(element->role(), Role::someOtherShit) << "a menu button is no plain button";
+        EXPECT_NE(element->roleDescription(), save->roleDescription());
+        expectFrameNear(*element, *sample().frameOf(menuButton));
+    }
+    // Whichever button is read first, a plain one is never described as a menu button.
+    EXPECT_EQ(save->roleDescription().find("menu"), std::string::npos) << save->roleDescription();
+
+    auto menuBar = sample().frameOf("Menu Bar");
+    ASSERT_TRUE(menuBar);
+    for (const char* entry : {"File", "Edit"}) {
+        SCOPED_TRACE(entry);
+        const auto* element = findTitled(*elements, Role::menuBarItem, entry);
+        ASSERT_NE(element, nullptr);
+        EXPECT_NEAR(element->position().y, menuBar->minY(), kFrameTolerance);
+        EXPECT_NEAR(element->size().height, menuBar->height(), kFrameTolerance);
+    }
+    // The closed menus' items are not showing: none of them is a target.
+    for (const char* item : {"Open", "Close", "Copy", "Paste"}) EXPECT_EQ(findWithTitle(*elements, item), nullptr) << item;
+
+    auto table = sample().frameOf("Files");
+    ASSERT_TRUE(table);
+    for (const char* cell : {"alpha.txt", "2048", "gamma.pdf"}) {
+        SCOPED_TRACE(cell);
+        auto found = std::find_if(elements->begin(), elements->end(), [&](const auto& e) {
+            return e.textsWithRole().find(cell) != std::string::npos;
+        });
+        ASSERT_NE(found, elements->end()) << "a cell's text is searchable";
+        auto frame = CGRectMake(found->position().x, found->position().y, found->size().width, found->size().height);
+        EXPECT_TRUE(CGRectContainsPoint(*table, {frame.midX(), frame.midY()}));
+    }
 }
 
 // Reading a Qt application must never take it down (GetAll crashes Qt 6.4), and it keeps answering.

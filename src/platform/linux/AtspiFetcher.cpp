@@ -24,8 +24,10 @@ bool ready(const AtspiNode& node, AtspiField field) {
             return node.settled(F::children);
         case F::parentRole:
             return node.settled(F::parent);
-        case F::localizedRole:
+        case F::roleName:
             return node.settled(F::role);
+        case F::localizedRole:
+            return node.settled(F::role) && node.settled(F::roleName);
         case F::uri:
             return node.settled(F::interfaces);
         default:
@@ -43,6 +45,7 @@ bool inheritFailure(AtspiNode& node, AtspiField field) {
         case F::parentRole:
             prerequisite = F::parent;
             break;
+        case F::roleName:
         case F::localizedRole:
             prerequisite = F::role;
             break;
@@ -169,6 +172,8 @@ void AtspiFetcher::fetch(const std::vector<Request>& requests, AtspiDeadline dea
         bool waiting = false;
         for (const auto& request : requests) {
             AtspiFields fields = request.fields;
+            // The role, and the role's name, are final only once the role name has had its say.
+            if (fields & fieldBits({F::role, F::localizedRole})) fields |= fieldBit(F::roleName);
             // Two or more of the accessible's properties: one call for all of them, where it is safe.
             auto properties = unsettledAmong(*request.node, fields & kPropertyFields);
             if (std::popcount(properties) >= 2 && !bus_.toolkitRules(request.node->ref.bus).crashesOnGetAll) {
@@ -226,6 +231,10 @@ void AtspiFetcher::send(AtspiNode& node, AtspiField field, AtspiDeadline deadlin
             }
             node.set(F::childStates);
             break;
+        case F::roleName:
+            if (node.role != atspiRole::pushButton || !bus_.toolkitRules(ref.bus).menuButtonsArePushButtons) node.set(field);
+            else add(bus_.callAsync(ref, kAccessible, "GetRoleName", {}, timeout));
+            break;
         case F::localizedRole:
             if (roleNames_.find(ref.bus, node.role, node.localizedRole)) node.set(field);
             else add(bus_.callAsync(ref, kAccessible, "GetLocalizedRoleName", {}, timeout));
@@ -260,12 +269,17 @@ void AtspiFetcher::receive(Pending& pending) {
         // object that is no hyperlink simply has no target.
         bool simplyNone = pending.field == F::identifier || pending.field == F::uri;
         if (simplyNone && error == kAXErrorAttributeUnsupported) node.set(pending.field);
+        else if (pending.field == F::roleName) node.set(pending.field);  // the role stays as it is
         else node.fail(pending.field, error);
         return;
     }
     switch (pending.field) {
         case F::role:
             node.role = static_cast<std::uint32_t>(atspiReply::integer(reply).value_or(0));
+            break;
+        case F::roleName:
+            if (atspiReply::firstArgument(reply).toString() == QLatin1String("button menu"))
+                node.role = atspiRole::pushButtonMenu;
             break;
         case F::name:
             node.name = boundedText(atspiReply::firstArgument(reply).toString());

@@ -17,6 +17,9 @@ namespace swisky {
 // them filled in bulk; a live read fills only the ones an attribute needs.
 enum class AtspiField : int {
     role,
+    // The role's English name, asked only where one role number covers two kinds of control (a Qt
+    // menu button is a push button by number); it may change `role`.
+    roleName,
     name,
     description,
     states,

@@ -32,7 +32,8 @@ AtspiFields nameOrTextFields(const AtspiNode& node) {
 AtspiFields neededFields(const AtspiNode& node, std::string_view attribute) {
     if (attribute == "AXRole") {
         AtspiFields needed = kRoleFields;
-        if (node.has(F::role) && node.role == atspiRole::menu) needed |= fieldBit(F::parentRole);
+        if (node.has(F::role) && (node.role == atspiRole::menu || node.role == atspiRole::menuItem))
+            needed |= fieldBit(F::parentRole);
         if (node.has(F::role) && node.role == atspiRole::pushButton) needed |= fieldBits({F::interfaces, F::uri});
         return needed;
     }

@@ -165,6 +165,8 @@ std::string_view axRoleOf(const AtspiRoleContext& context) {
         case atspiRole::entry:
             return textRole(context.states);
         case atspiRole::menu:
+        case atspiRole::menuItem:
+            // The entries of a menu bar are menus in GTK and menu items in Qt.
             return context.parentRole == atspiRole::menuBar ? "AXMenuBarItem" : "AXMenuItem";
         case atspiRole::pushButton:
             if (context.linkTarget) return "AXLink";

@@ -17,6 +17,7 @@ inline constexpr std::uint32_t list = 31;
 inline constexpr std::uint32_t listItem = 32;
 inline constexpr std::uint32_t menu = 33;
 inline constexpr std::uint32_t menuBar = 34;
+inline constexpr std::uint32_t menuItem = 35;
 inline constexpr std::uint32_t passwordText = 40;
 inline constexpr std::uint32_t pushButton = 43;
 inline constexpr std::uint32_t progressBar = 42;
@@ -34,6 +35,7 @@ inline constexpr std::uint32_t application = 75;
 inline constexpr std::uint32_t entry = 79;
 inline constexpr std::uint32_t link = 88;
 inline constexpr std::uint32_t levelBar = 103;
+inline constexpr std::uint32_t pushButtonMenu = 129;
 inline constexpr std::uint32_t count = 130;
 }  // namespace atspiRole
 

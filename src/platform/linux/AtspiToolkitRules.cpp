@@ -17,12 +17,13 @@ struct Entry {
 //   falls back to the walk by itself). Not used for the others: browsers keep their documents in
 //   the cache (Firefox took seconds to list a page of 5,000 links), Qt answers with nothing.
 // - Qt: puts an entry's placeholder where other toolkits put the tooltip; Qt 6.4 crashes
-//   (segmentation fault) when asked for all properties of an object at once.
+//   (segmentation fault) when asked for all properties of an object at once; its menu buttons are
+//   push buttons by number (all push buttons took the menu button's role description).
 constexpr std::array kEntries{
     Entry{"GTK", {.quickObjectCache = true}},
     Entry{"gtk", {.quickObjectCache = true}},
-    Entry{"Qt", {.descriptionIsPlaceholder = true, .crashesOnGetAll = true}},
-    Entry{"qt", {.descriptionIsPlaceholder = true, .crashesOnGetAll = true}},
+    Entry{"Qt", {.descriptionIsPlaceholder = true, .crashesOnGetAll = true, .menuButtonsArePushButtons = true}},
+    Entry{"qt", {.descriptionIsPlaceholder = true, .crashesOnGetAll = true, .menuButtonsArePushButtons = true}},
 };
 
 }  // namespace

@@ -13,6 +13,9 @@ struct AtspiToolkitRules {
     bool descriptionIsPlaceholder = false;
     // Reading all properties of an object at once (Properties.GetAll) crashes the application.
     bool crashesOnGetAll = false;
+    // A push button with a menu comes with the push button's role number: only its role name
+    // ("button menu") tells the two apart, so each push button is asked for it.
+    bool menuButtonsArePushButtons = false;
 };
 
 const AtspiToolkitRules& atspiToolkitRules(std::string_view toolkitName);

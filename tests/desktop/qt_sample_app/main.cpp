@@ -15,6 +15,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,6 +24,7 @@
 #include <QTableWidget>
 #include <QTextStream>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -61,6 +64,7 @@ public:
         QObject::connect(&geometryTimer_, &QTimer::timeout, [this] { writeGeometry(); });
 
         auto* layout = new QVBoxLayout(this);
+        layout->setMenuBar(makeMenuBar());
         layout->addLayout(makeButtons());
         layout->addLayout(makeChoices());
         layout->addLayout(makeEntry());
@@ -95,8 +99,32 @@ private:
         auto* save = remember("Save", new QPushButton("Save"));
         QObject::connect(save, &QPushButton::clicked, [this] { log_.record("button", "Save"); });
         row->addWidget(save);
+        // A push button with a menu is a menu button; a plain one next to it must stay a button.
+        auto* options = remember("Options", new QPushButton("Options"));
+        options->setMenu(makeMenu("Options", {"Compact", "Spacious"}));
+        row->addWidget(options);
+        auto* tools = remember("Tools", new QToolButton);
+        tools->setText("Tools");
+        tools->setPopupMode(QToolButton::InstantPopup);
+        tools->setMenu(makeMenu("Tools", {"Sort", "Filter"}));
+        row->addWidget(tools);
         row->addStretch();
         return row;
+    }
+
+    QMenu* makeMenu(const QString& title, const QStringList& items) {
+        auto* menu = new QMenu(title, this);
+        for (const auto& item : items) {
+            QObject::connect(menu->addAction(item), &QAction::triggered, [this, item] { log_.record("menu", item); });
+        }
+        return menu;
+    }
+
+    QMenuBar* makeMenuBar() {
+        auto* bar = new QMenuBar(this);
+        bar->addMenu(makeMenu("File", {"Open", "Close"}));
+        bar->addMenu(makeMenu("Edit", {"Copy", "Paste"}));
+        return remember("Menu Bar", bar);
     }
 
     QHBoxLayout* makeChoices() {
