@@ -2,7 +2,7 @@
 //   Opening:   one toggle that opens it: the canvas prepared, The Input placed above the front
 //              window and made key, the gathering task started (the gathering itself runs on the pool).
 //   Keystroke: one change of the text with 10,000 gathered elements of which 1,000 match: the live
-//              search, the old Targets removed and the new ones shown, the width measured.
+//              search, the old Targets removed (and deleted) and the new ones shown, the width measured.
 
 #include <benchmark/benchmark.h>
 
@@ -105,7 +105,12 @@ void Keystroke(benchmark::State& state) {
     // Two texts that search the same word, so every keystroke replaces 1,000 Targets with 1,000.
     const std::string texts[] = {"target", "target "};
     int n = 0;
-    for (auto _ : state) desk.theInput->value = texts[n++ % 2];
+    for (auto _ : state) {
+        desk.theInput->value = texts[n++ % 2];
+        // What the event loop does before the next keystroke, on the main thread too: the canvas
+        // repainted, the removed Targets deleted.
+        QCoreApplication::sendPostedEvents();
+    }
     state.counters["targets"] = static_cast<double>(desk.engine->targets().size());
     toggleTheInput(*desk.engine, *desk.theInput);
 }

@@ -27,24 +27,27 @@ QWidget* Canvas::contentView() { return panel_->contentWidget(); }
 
 void Canvas::addSubview(TargetView* view) {
     if (!view) return;
-    view->setParent(contentView());
+    if (view->parentWidget() != contentView()) view->setParent(contentView());
     view->layoutInParent();
     view->show();
+    subviews_.emplace_back(view);
 }
 
+// Views stay children until deleted: taking 1,000 of them out of the content view one by one costs
+// more than a keystroke may.
 void Canvas::removeAllSubviews() {
-    for (TargetView* view : subviews()) {
+    for (const QPointer<TargetView>& view : subviews_) {
+        if (!view) continue;
         view->hide();
-        view->setParent(nullptr);
         view->deleteLater();
     }
+    subviews_.clear();
 }
 
 std::vector<TargetView*> Canvas::subviews() const {
     std::vector<TargetView*> views;
-    if (QWidget* content = panel_->contentWidget())
-        for (QObject* child : content->children())
-            if (auto* view = dynamic_cast<TargetView*>(child)) views.push_back(view);
+    for (const QPointer<TargetView>& view : subviews_)
+        if (view) views.push_back(view.data());
     return views;
 }
 

@@ -3,14 +3,15 @@
 #include <memory>
 #include <vector>
 
+#include <QPointer>
+
+#include "engine/TargetView.h"
 #include "platform/Geometry.h"
 #include "platform/Panel.h"
 
 class QWidget;
 
 namespace swisky {
-
-class TargetView;
 
 // The transparent, click-through panel the Targets are drawn on, floating above everything.
 // Main thread only.
@@ -39,6 +40,8 @@ public:
 
 private:
     std::unique_ptr<Panel> panel_;
+    // The shown views in adding order; removed ones wait hidden in the content view for their deletion.
+    std::vector<QPointer<TargetView>> subviews_;
 };
 
 // The inspector's own canvas, made on first use and kept for the life of the process.

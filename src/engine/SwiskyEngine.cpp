@@ -57,7 +57,8 @@ void SwiskyEngine::showTargets(const AccessibilityElementSet& elements) {
 
         bool isPrimary = position == 0;
         CGSize size = element.size();
-        auto* view = new TargetView(CGRectMake(origin->x, origin->y, size.width, size.height), isPrimary);
+        auto* view = new TargetView(CGRectMake(origin->x, origin->y, size.width, size.height), isPrimary,
+                                    canvas_.contentView());
         canvas_.addSubview(view);
         Target target{element, view};
         if (isPrimary) {
