@@ -113,6 +113,7 @@ void Keystroke(benchmark::State& state) {
     }
     state.counters["targets"] = static_cast<double>(desk.engine->targets().size());
     toggleTheInput(*desk.engine, *desk.theInput);
+    QCoreApplication::sendPostedEvents();
 }
 
 BENCHMARK(Opening)->Unit(benchmark::kMillisecond);
