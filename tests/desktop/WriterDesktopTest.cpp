@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <signal.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include "DesktopTestSupport.h"
+#include "TargetsScreenshot.h"
+#include "engine/SearchEngine.h"
+#include "platform/Accessibility.h"
+#include "platform/UserDefaults.h"
+#include "platform/Workspace.h"
+
+// LibreOffice Writer (its GTK 3 build) on a short document: its own controls sit inside a GTK window
+// and report frames from another origin, and its paragraphs have their text only behind the text
+// interface. In a desktop of its own (ctest entry desktop-apps): it is heavy to start.
+namespace swisky::desktop {
+namespace {
+
+using Role = AccessibilityElementRole;
+
+constexpr const char* kParagraph = "Swisky reads this paragraph aloud";
+constexpr double kStartSeconds = 90;
+constexpr double kGatherSeconds = 15;
+
+// A flat OpenDocument text of two paragraphs.
+void writeDocument(const std::string& path) {
+    std::ofstream document(path);
+    document << R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+  xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" office:version="1.2"
+  office:mimetype="application/vnd.oasis.opendocument.text">
+ <office:body><office:text>
+  <text:p>)" << kParagraph << R"(</text:p>
+  <text:p>A second line of plain words</text:p>
+ </office:text></office:body>
+</office:document>
+)";
+}
+
+class Writer {
+public:
+    ~Writer() {
+        if (isRunning()) {
+            ::kill(officePid_, SIGTERM);
+            waitUntil([this] { return !isRunning(); }, 5);
+        }
+        if (process_.state() == QProcess::NotRunning) return;
+        process_.terminate();
+        if (!process_.waitForFinished(5000)) {
+            process_.kill();
+            process_.waitForFinished(2000);
+        }
+    }
+
+    static bool isInstalled() { return !QStandardPaths::findExecutable("soffice").isEmpty(); }
+    // The office process proper, which soffice starts as a child: the one whose window shows the document.
+    pid_t pid() const { return officePid_; }
+    bool isRunning() const { return officePid_ > 0 && ::kill(officePid_, 0) == 0; }
+
+    bool start() {
+        if (!directory_.isValid()) return false;
+        auto document = directory_.filePath("short.fodt").toStdString();
+        writeDocument(document);
+        auto profile = QUrl::fromLocalFile(directory_.filePath("profile")).toString();
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("SAL_USE_VCLPLUGIN", "gtk3");
+        process_.setProcessEnvironment(environment);
+        process_.setStandardOutputFile(QProcess::nullDevice());
+        process_.setStandardErrorFile(QProcess::nullDevice());
+        // A fresh profile, no start centre, no recovery questions; the process stays the one that
+        // shows the window (no hand-over to a running instance).
+        process_.start("soffice", {"-env:UserInstallation=" + profile, "--norestore", "--nologo",
+                                   "--nodefault", "--nolockcheck", "--writer", QString::fromStdString(document)});
+        return process_.waitForStarted(10000);
+    }
+
+    bool isFrontmostWithItsDocument() {
+        auto frontmost = NSWorkspace::frontmostApplication();
+        auto title = runTool("xdotool", {"getactivewindow", "getwindowname"});
+        if (!frontmost || !title || title->find("short.fodt") == std::string::npos) return false;
+        officePid_ = frontmost->processIdentifier;
+        return true;
+    }
+
+private:
+    QTemporaryDir directory_;
+    QProcess process_;
+    pid_t officePid_ = -1;
+};
+
+std::string describe(const AccessibilityElementSet& elements) {
+    std::string text;
+    for (const auto& element : elements)
+        text += element.textsWithRole() + " @ " + std::to_string(element.position().x) + "," +
+                std::to_string(element.position().y) + "\n";
+    return text.size() > 6000 ? text.substr(0, 6000) + "..." : text;
+}
+
+CGPoint centreOf(const AccessibilityElement& element) {
+    return {element.position().x + element.size().width / 2, element.position().y + element.size().height / 2};
+}
+
+const AccessibilityElement* findByTitle(const AccessibilityElementSet& elements, const std::string& title) {
+    auto found = std::find_if(elements.begin(), elements.end(), [&](const auto& e) { return e.title() == title; });
+    return found == elements.end() ? nullptr : &*found;
+}
+
+class WriterDesktopTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!Writer::isInstalled()) return;
+        writer_ = std::make_unique<Writer>();
+        started_ = writer_->start() && waitUntil([] { return writer_->isFrontmostWithItsDocument() && hasBold(); },
+                                                  kStartSeconds);
+    }
+    static void TearDownTestSuite() { writer_.reset(); }
+
+    void SetUp() override {
+        UserDefaults::install(std::make_shared<MemoryUserDefaults>());
+        if (!Writer::isInstalled()) GTEST_SKIP() << "soffice is not installed";
+        ASSERT_TRUE(started_) << "Writer did not show its document in time";
+        ASSERT_TRUE(writer_->isRunning());
+    }
+
+    static std::optional<AccessibilityElementSet> gather() {
+        pid_t pid = writer_->pid();
+        return gatherOffMainThread([pid] { return SearchEngine{}.gatherAllElements(pid); }, kGatherSeconds);
+    }
+
+    // Its toolbars are laid out a moment after the window shows.
+    static bool hasBold() {
+        auto elements = gather();
+        return elements && findByTitle(*elements, "Bold");
+    }
+
+    static inline std::unique_ptr<Writer> writer_;
+    static inline bool started_ = false;
+};
+
+TEST_F(WriterDesktopTest, AParagraphsTextIsSearchable) {
+    auto elements = gather();
+    ASSERT_TRUE(elements);
+    SCOPED_TRACE(describe(*elements));
+    auto found = std::find_if(elements->begin(), elements->end(), [](const auto& e) {
+        return e.textsWithRole().find(kParagraph) != std::string::npos;
+    });
+    ASSERT_NE(found, elements->end()) << "the paragraph's text is not among the gathered texts";
+    EXPECT_GT(found->size().width, 0);
+}
+
+// The formatting toolbar sits one toolbar row below the standard one: a frame off by that much lands
+// on another button. A click at Bold's gathered frame must turn bold on.
+TEST_F(WriterDesktopTest, AClickAtAToolbarButtonsFrameLandsOnThatButton) {
+    auto elements = gather();
+    ASSERT_TRUE(elements);
+    SCOPED_TRACE(describe(*elements));
+    saveScreenshotWithTargets("targets-LibreOffice-Writer", *elements);
+    const auto* bold = findByTitle(*elements, "Bold");
+    ASSERT_NE(bold, nullptr);
+    ASSERT_EQ(bold->value().value_or(""), "0") << "bold is off in a new document";
+    clickAt(centreOf(*bold));
+    EXPECT_TRUE(waitUntil(
+        [] {
+            auto again = gather();
+            const auto* now = again ? findByTitle(*again, "Bold") : nullptr;
+            return now && now->value().value_or("") == "1";
+        },
+        10))
+        << "the click did not reach Bold";
+}
+
+}  // namespace
+}  // namespace swisky::desktop
