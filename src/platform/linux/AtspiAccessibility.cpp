@@ -507,6 +507,31 @@ std::optional<std::uint64_t> AtspiAccessibility::xWindowOf(const AtspiRef& windo
     return best->id;
 }
 
+// Where the X server has a top-level accessible's window: the application's active window, else its
+// window nearest in size to what the accessible reports (the reported origin may be relative).
+std::optional<WindowPlacement> AtspiAccessibility::placementOf(const AtspiRef& window, const CGRect& reported) {
+    auto* connection = x11();
+    auto pid = bus_->pidOf(window.bus);
+    if (!connection || !pid) return std::nullopt;
+    auto active = connection->activeWindow();
+    std::optional<X11ClientWindow> best;
+    double bestDistance = std::numeric_limits<double>::infinity();
+    for (auto& client : connection->clients()) {
+        if (client.pid != pid || !client.viewable) continue;
+        if (active && client.id == *active) {
+            best = client;
+            break;
+        }
+        double distance = std::abs(client.area.width() - reported.width()) + std::abs(client.area.height() - reported.height());
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = client;
+        }
+    }
+    if (!best) return std::nullopt;
+    return WindowPlacement{best->frame, best->area, best->toolkitMargins};
+}
+
 std::optional<CGRect> AtspiAccessibility::extentsOf(const AtspiRef& ref) {
     ValueList values;
     if (objectAttributes(ref, {"AXPosition", "AXSize"}, values) != kAXErrorSuccess) return std::nullopt;
@@ -613,6 +638,7 @@ AtspiSnapshotRef AtspiAccessibility::snapshotOf(const AtspiRef& ref, const std::
 AtspiSnapshotRef AtspiAccessibility::gatherWindow(const AtspiRef& window) {
     return snapshots_.snapshotOfWindow(window, [&] {
         AtspiSnapshotBuilder builder(*bus_, roleNames_, toolkitCacheEnabled_);
+        builder.setPlacement([this](const AtspiRef& ref, const CGRect& reported) { return placementOf(ref, reported); });
         return builder.build(window, std::chrono::steady_clock::now() + kGatheringDeadline);
     });
 }

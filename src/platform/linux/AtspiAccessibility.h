@@ -10,6 +10,7 @@
 #include "platform/AccessibilityBackend.h"
 #include "platform/linux/AtspiBus.h"
 #include "platform/linux/AtspiFetcher.h"
+#include "platform/linux/AtspiFrames.h"
 #include "platform/linux/AtspiSnapshot.h"
 
 namespace swisky {
@@ -80,6 +81,7 @@ private:
     AtspiSnapshotRef gatherWindow(const AtspiRef& window);
     AtspiRef descendToPoint(AtspiRef from, float x, float y);
     std::optional<std::uint64_t> xWindowOf(const AtspiRef& window, bool* fullScreen);
+    std::optional<WindowPlacement> placementOf(const AtspiRef& window, const CGRect& reported);
 
     X11Connection* x11();
 

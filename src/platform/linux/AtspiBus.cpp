@@ -172,21 +172,22 @@ std::optional<pid_t> AtspiBus::pidOf(const std::string& bus) {
     return pid;
 }
 
-std::string AtspiBus::toolkitName(const std::string& bus) {
+const AtspiToolkitRules& AtspiBus::toolkitRules(const std::string& bus) {
     {
         std::lock_guard lock(cacheMutex_);
-        if (auto found = toolkits_.find(bus); found != toolkits_.end()) return found->second;
+        if (auto found = toolkits_.find(bus); found != toolkits_.end()) return *found->second;
     }
-    auto reply = property({bus, AtspiRef::kRootPath}, "org.a11y.atspi.Application", "ToolkitName");
-    if (errorOf(reply) != kAXErrorSuccess) return {};  // unknown: not cached, asked again next time
-    auto toolkit = atspiReply::variantText(reply).substr(0, 64);
+    constexpr const char* kApplication = "org.a11y.atspi.Application";
+    auto name = property({bus, AtspiRef::kRootPath}, kApplication, "ToolkitName");
+    if (errorOf(name) != kAXErrorSuccess) return atspiToolkitRules({}, {});  // asked again next time
+    auto version = property({bus, AtspiRef::kRootPath}, kApplication, "Version");
+    const auto& rules = atspiToolkitRules(atspiReply::variantText(name).substr(0, 64),
+                                          atspiReply::variantText(version).substr(0, 64));
     std::lock_guard lock(cacheMutex_);
     makeRoomIn(toolkits_);
-    toolkits_[bus] = toolkit;
-    return toolkit;
+    toolkits_[bus] = &rules;
+    return rules;
 }
-
-const AtspiToolkitRules& AtspiBus::toolkitRules(const std::string& bus) { return atspiToolkitRules(toolkitName(bus)); }
 
 std::vector<AtspiRef> AtspiBus::applications() {
     auto reply = call({AtspiRef::kRegistryBus, AtspiRef::kRootPath}, "org.a11y.atspi.Accessible", "GetChildren");

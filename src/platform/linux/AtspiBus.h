@@ -57,9 +57,8 @@ public:
 
     // The process behind an application's bus name; cached, as unique names are never reused.
     std::optional<pid_t> pidOf(const std::string& bus);
-    // The toolkit name the application reports (cached per bus name); empty when it does not answer.
-    std::string toolkitName(const std::string& bus);
-    // The rules of the application's toolkit.
+    // The rules of the application's toolkit, by the name and version it reports (cached per bus
+    // name; the general rules, not cached, while it does not answer).
     const AtspiToolkitRules& toolkitRules(const std::string& bus);
     // The applications registered with the registry.
     std::vector<AtspiRef> applications();
@@ -81,7 +80,7 @@ private:
 
     std::mutex cacheMutex_;
     std::unordered_map<std::string, pid_t> pids_;
-    std::unordered_map<std::string, std::string> toolkits_;
+    std::unordered_map<std::string, const AtspiToolkitRules*> toolkits_;
     std::unordered_map<std::string, std::chrono::steady_clock::time_point> stalledUntil_;
 };
 

@@ -105,6 +105,13 @@ QList<QVariant> argumentsOf(AtspiField field) {
     }
 }
 
+// Where a toolkit marks only its windows SHOWING, what its controls say VISIBLE stands for it.
+std::uint64_t statesAsShown(std::uint64_t states, const AtspiToolkitRules& rules) {
+    if (rules.showingOnlyOnWindows && atspiState::has(states, atspiState::visible))
+        states |= atspiState::bit(atspiState::showing);
+    return states;
+}
+
 std::string boundedText(const QString& text) {
     auto utf8 = text.toStdString();
     if (utf8.size() <= kMaxTextBytes) return utf8;
@@ -260,7 +267,8 @@ void AtspiFetcher::receive(Pending& pending) {
     auto reply = bus_.finish(target, pending.call);
     auto error = AtspiBus::errorOf(reply);
     if (pending.field == F::childStates) {
-        if (error == kAXErrorSuccess) node.childStates[pending.index] = atspiReply::states(reply);
+        if (error == kAXErrorSuccess)
+            node.childStates[pending.index] = statesAsShown(atspiReply::states(reply), bus_.toolkitRules(target.bus));
         return;
     }
     if (pending.field == F::properties) return receiveProperties(node, reply, error);
@@ -288,7 +296,7 @@ void AtspiFetcher::receive(Pending& pending) {
             node.description = boundedText(atspiReply::firstArgument(reply).toString());
             break;
         case F::states:
-            node.states = atspiReply::states(reply);
+            node.states = statesAsShown(atspiReply::states(reply), bus_.toolkitRules(target.bus));
             break;
         case F::parent:
             node.parent = atspiReply::ref(reply);

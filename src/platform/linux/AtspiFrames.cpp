@@ -1,12 +1,21 @@
 #include "platform/linux/AtspiFrames.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace swisky {
 
 namespace {
 constexpr int kMaxDepth = 64;
+// Window managers and toolkits round frames differently by a pixel or two.
+constexpr double kSamePlace = 2;
+
+bool isNear(const CGRect& a, const CGRect& b) {
+    return std::abs(a.minX() - b.minX()) <= kSamePlace && std::abs(a.minY() - b.minY()) <= kSamePlace &&
+           std::abs(a.width() - b.width()) <= kSamePlace && std::abs(a.height() - b.height()) <= kSamePlace;
 }
+}  // namespace
 
 bool hasUsableExtents(const AtspiNode& node) {
     const auto& e = node.extents;
@@ -43,6 +52,28 @@ void reconcileFrames(const AtspiRef& window, std::unordered_map<AtspiRef, AtspiN
             }
             stack.push_back({child, childShift, depth + 1});
         }
+    }
+}
+
+std::optional<CGPoint> windowRelativeOffset(const CGRect& reported, const WindowPlacement& placement) {
+    if (isNear(reported, placement.frame) || isNear(reported, placement.area)) return std::nullopt;
+    if (reported.minX() != 0 || reported.minY() != 0) return std::nullopt;
+    // A window that reports more than the X server gives it is some other window.
+    if (reported.width() > placement.area.width() + kSamePlace || reported.height() > placement.area.height() + kSamePlace)
+        return std::nullopt;
+    auto margins = placement.toolkitMargins.value_or(
+        CGPoint{std::max(0.0, (placement.area.width() - reported.width()) / 2),
+                std::max(0.0, (placement.area.height() - reported.height()) / 2)});
+    CGPoint offset{placement.area.minX() + margins.x, placement.area.minY() + margins.y};
+    if (offset.x == 0 && offset.y == 0) return std::nullopt;
+    return offset;
+}
+
+void moveFrames(std::unordered_map<AtspiRef, AtspiNode, AtspiRefHash>& nodes, CGPoint offset) {
+    for (auto& [ref, node] : nodes) {
+        if (!hasUsableExtents(node)) continue;
+        node.extents.origin.x += offset.x;
+        node.extents.origin.y += offset.y;
     }
 }
 

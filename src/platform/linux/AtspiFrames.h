@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <unordered_map>
 
 #include "platform/linux/AtspiNode.h"
@@ -17,5 +18,23 @@ bool hasUsableExtents(const AtspiNode& node);
 // is the one that matches the screen, so the element's subtree moves by the difference, until a
 // seam back into the window's own toolkit moves it again. Walks down from the window.
 void reconcileFrames(const AtspiRef& window, std::unordered_map<AtspiRef, AtspiNode, AtspiRefHash>& nodes);
+
+// Where the X server has a window: its frame (with the window manager's decorations), its own
+// rectangle, and the left and top margins its toolkit draws around the visible window (shadows).
+struct WindowPlacement {
+    CGRect frame;
+    CGRect area;
+    std::optional<CGPoint> toolkitMargins;
+};
+
+// Toolkits that cannot give screen coordinates (GTK 4) report every frame relative to the window,
+// the window itself at (0, 0). Measured against where the X server has the window, the offset that
+// turns such frames into screen coordinates: the window's own origin plus the toolkit's margins (taken
+// as equal on both sides where the toolkit does not say). None when the window's frame already is
+// where the X server has it.
+std::optional<CGPoint> windowRelativeOffset(const CGRect& reported, const WindowPlacement& placement);
+
+// Moves every usable frame by the offset.
+void moveFrames(std::unordered_map<AtspiRef, AtspiNode, AtspiRefHash>& nodes, CGPoint offset);
 
 }  // namespace swisky

@@ -131,6 +131,7 @@ AtspiSnapshotRef AtspiSnapshotBuilder::build(const AtspiRef& window, AtspiDeadli
     deriveFromNeighbours(nodes);
     fetchShowingDetails(nodes, deadline);
     reconcileFrames(window, nodes);
+    placeOnScreen(window, nodes);
 
     auto snapshot = std::make_shared<AtspiSnapshot>();
     snapshot->window = window;
@@ -348,6 +349,16 @@ void AtspiSnapshotBuilder::fetchShowingDetails(NodeMap& nodes, AtspiDeadline dea
         if (node.has(F::role) && !node.has(F::localizedRole) && roleNames_.find(ref.bus, node.role, node.localizedRole))
             node.set(F::localizedRole);
     }
+}
+
+// Frames relative to the window (GTK 4) become screen coordinates, measured against the X window.
+void AtspiSnapshotBuilder::placeOnScreen(const AtspiRef& window, NodeMap& nodes) {
+    auto found = nodes.find(window);
+    if (!placement_ || found == nodes.end() || !hasUsableExtents(found->second)) return;
+    const auto reported = found->second.extents;
+    auto placement = placement_(window, reported);
+    if (!placement) return;
+    if (auto offset = windowRelativeOffset(reported, *placement)) moveFrames(nodes, *offset);
 }
 
 }  // namespace swisky

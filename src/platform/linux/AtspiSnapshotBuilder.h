@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "platform/linux/AtspiFetcher.h"
+#include "platform/linux/AtspiFrames.h"
 #include "platform/linux/AtspiSnapshot.h"
 
 namespace swisky {
@@ -22,6 +24,10 @@ public:
     AtspiSnapshotBuilder(AtspiBus& bus, AtspiRoleNames& roleNames, bool useToolkitCache = true)
         : bus_(bus), roleNames_(roleNames), useToolkitCache_(useToolkitCache) {}
 
+    // Where the X server has a window, to measure the window's reported frame against.
+    using Placement = std::function<std::optional<WindowPlacement>(const AtspiRef& window, const CGRect& reported)>;
+    void setPlacement(Placement placement) { placement_ = std::move(placement); }
+
     AtspiSnapshotRef build(const AtspiRef& window, AtspiDeadline deadline);
 
 private:
@@ -36,10 +42,12 @@ private:
     void keepSubtree(const AtspiRef& window, NodeMap& nodes);
     void deriveFromNeighbours(NodeMap& nodes);
     void fetchShowingDetails(NodeMap& nodes, AtspiDeadline deadline);
+    void placeOnScreen(const AtspiRef& window, NodeMap& nodes);
 
     AtspiBus& bus_;
     AtspiRoleNames& roleNames_;
     bool useToolkitCache_;
+    Placement placement_;
 };
 
 }  // namespace swisky

@@ -9,10 +9,14 @@ namespace {
 
 struct Entry {
     std::string_view namePrefix;
+    std::string_view versionPrefix;
     AtspiToolkitRules rules;
 };
 
-// What each entry mends:
+// What each entry mends (the first entry that matches counts):
+// - GTK 4 (4.8): sets SHOWING on windows only, so a walk that follows SHOWING found nothing in its
+//   windows; it is walked, so that every state read passes through the rule. Its frames are relative to the
+//   window: that is measured (windowRelativeOffset), not a rule.
 // - GTK: its object cache answers a whole window in a few milliseconds (GTK 4 has no cache and
 //   falls back to the walk by itself). Not used for the others: browsers keep their documents in
 //   the cache (Firefox took seconds to list a page of 5,000 links), Qt answers with nothing.
@@ -20,18 +24,20 @@ struct Entry {
 //   (segmentation fault) when asked for all properties of an object at once; its menu buttons are
 //   push buttons by number (all push buttons took the menu button's role description).
 constexpr std::array kEntries{
-    Entry{"GTK", {.quickObjectCache = true}},
-    Entry{"gtk", {.quickObjectCache = true}},
-    Entry{"Qt", {.descriptionIsPlaceholder = true, .crashesOnGetAll = true, .menuButtonsArePushButtons = true}},
-    Entry{"qt", {.descriptionIsPlaceholder = true, .crashesOnGetAll = true, .menuButtonsArePushButtons = true}},
+    Entry{"GTK", "4.", {.showingOnlyOnWindows = true}},
+    Entry{"GTK", "", {.quickObjectCache = true}},
+    Entry{"gtk", "", {.quickObjectCache = true}},
+    Entry{"Qt", "", {.descriptionIsPlaceholder = true, .crashesOnGetAll = true, .menuButtonsArePushButtons = true}},
+    Entry{"qt", "", {.descriptionIsPlaceholder = true, .crashesOnGetAll = true, .menuButtonsArePushButtons = true}},
 };
 
 }  // namespace
 
-const AtspiToolkitRules& atspiToolkitRules(std::string_view toolkitName) {
+const AtspiToolkitRules& atspiToolkitRules(std::string_view toolkitName, std::string_view toolkitVersion) {
     static const AtspiToolkitRules general;
     for (const auto& entry : kEntries) {
-        if (toolkitName.starts_with(entry.namePrefix)) return entry.rules;
+        if (toolkitName.starts_with(entry.namePrefix) && toolkitVersion.starts_with(entry.versionPrefix))
+            return entry.rules;
     }
     return general;
 }

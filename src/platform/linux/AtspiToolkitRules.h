@@ -16,8 +16,11 @@ struct AtspiToolkitRules {
     // A push button with a menu comes with the push button's role number: only its role name
     // ("button menu") tells the two apart, so each push button is asked for it.
     bool menuButtonsArePushButtons = false;
+    // Only windows carry the SHOWING state; the controls in them say VISIBLE only.
+    bool showingOnlyOnWindows = false;
 };
 
-const AtspiToolkitRules& atspiToolkitRules(std::string_view toolkitName);
+// By the toolkit's name and version as its application reports them on the bus.
+const AtspiToolkitRules& atspiToolkitRules(std::string_view toolkitName, std::string_view toolkitVersion);
 
 }  // namespace swisky

@@ -18,7 +18,8 @@ static_assert(kXShiftMask == ShiftMask && kXLockMask == LockMask && kXControlMas
 namespace {
 
 struct Atoms {
-    Atom clientList, clientListStacking, activeWindow, wmPid, frameExtents, windowType, typeDock, typeDesktop;
+    Atom clientList, clientListStacking, activeWindow, wmPid, frameExtents, gtkFrameExtents, windowType, typeDock,
+        typeDesktop;
 
     explicit Atoms(Display* display) {
         auto atom = [display](const char* name) { return XInternAtom(display, name, False); };
@@ -27,6 +28,7 @@ struct Atoms {
         activeWindow = atom("_NET_ACTIVE_WINDOW");
         wmPid = atom("_NET_WM_PID");
         frameExtents = atom("_NET_FRAME_EXTENTS");
+        gtkFrameExtents = atom("_GTK_FRAME_EXTENTS");
         windowType = atom("_NET_WM_WINDOW_TYPE");
         typeDock = atom("_NET_WM_WINDOW_TYPE_DOCK");
         typeDesktop = atom("_NET_WM_WINDOW_TYPE_DESKTOP");
@@ -83,7 +85,10 @@ struct X11Connection::State {
             window.dock = window.dock || type == atoms.typeDock;
             window.desktop = window.desktop || type == atoms.typeDesktop;
         }
-        window.frame = frameOf(id, attributes);
+        window.area = areaOf(id, attributes);
+        window.frame = frameAround(id, window.area);
+        if (auto margins = cardinals(id, atoms.gtkFrameExtents, XA_CARDINAL); margins.size() == 4)
+            window.toolkitMargins = CGPoint{static_cast<double>(margins[0]), static_cast<double>(margins[2])};
         return window;
     }
 
@@ -96,11 +101,16 @@ struct X11Connection::State {
         XFree(hint.res_class);
     }
 
-    // The client's rectangle on the root window, grown by the window manager's frame extents.
-    CGRect frameOf(Window id, const XWindowAttributes& attributes) {
+    // The client's own rectangle on the root window.
+    CGRect areaOf(Window id, const XWindowAttributes& attributes) {
         int x = 0, y = 0;
         Window child = 0;
         XTranslateCoordinates(display, id, root, 0, 0, &x, &y, &child);
+        return CGRectMake(x, y, attributes.width, attributes.height);
+    }
+
+    // The client's rectangle on the root window, grown by the window manager's frame extents.
+    CGRect frameAround(Window id, const CGRect& area) {
         double left = 0, right = 0, top = 0, bottom = 0;
         if (auto extents = cardinals(id, atoms.frameExtents, XA_CARDINAL); extents.size() == 4) {
             left = static_cast<double>(extents[0]);
@@ -108,7 +118,7 @@ struct X11Connection::State {
             top = static_cast<double>(extents[2]);
             bottom = static_cast<double>(extents[3]);
         }
-        return CGRectMake(x - left, y - top, attributes.width + left + right, attributes.height + top + bottom);
+        return CGRectMake(area.minX() - left, area.minY() - top, area.width() + left + right, area.height() + top + bottom);
     }
 };
 

@@ -22,6 +22,10 @@ struct X11ClientWindow {
     std::string instanceName;  // WM_CLASS, first part
     std::string className;     // WM_CLASS, second part
     CGRect frame;              // including the window manager's frame
+    CGRect area;               // the client's own rectangle, without the window manager's frame
+    // Left and top of what the toolkit draws around the visible window inside its own rectangle
+    // (shadows of client-side decorations, _GTK_FRAME_EXTENTS), when it says.
+    std::optional<CGPoint> toolkitMargins;
     bool viewable = false;
     bool dock = false;
     bool desktop = false;

@@ -66,5 +66,61 @@ TEST(AtspiFramesTest, FramesOfOneToolkitStayAsTheyAre) {
     for (const auto& [ref, node] : before) EXPECT_EQ(nodes.at(ref).extents, node.extents) << ref.path;
 }
 
+// GTK 4.8's widget factory under openbox: the X window at (0, 66), 1600 x 868 with its 5-pixel
+// client-side margins; the window reports (0, 0, 1590, 858) and its controls relative to that.
+struct PlacementCase {
+    const char* name;
+    CGRect reported;
+    WindowPlacement placement;
+    std::optional<CGPoint> offset;
+};
+
+class WindowRelativeOffsetTest : public ::testing::TestWithParam<PlacementCase> {};
+
+TEST_P(WindowRelativeOffsetTest, IsMeasuredAgainstTheXWindow) {
+    const auto& c = GetParam();
+    auto offset = windowRelativeOffset(c.reported, c.placement);
+    ASSERT_EQ(offset.has_value(), c.offset.has_value());
+    if (offset) {
+        EXPECT_EQ(offset->x, c.offset->x);
+        EXPECT_EQ(offset->y, c.offset->y);
+    }
+}
+
+const CGRect kGtk4Window = CGRectMake(0, 66, 1600, 868);
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, WindowRelativeOffsetTest,
+    ::testing::Values(
+        PlacementCase{"Gtk4MarginsEqualOnBothSides", CGRectMake(0, 0, 1590, 858), {kGtk4Window, kGtk4Window, {}},
+                      CGPoint{5, 71}},
+        PlacementCase{"Gtk4MarginsAsTheToolkitSays", CGRectMake(0, 0, 1590, 858),
+                      {kGtk4Window, kGtk4Window, CGPoint{3, 2}}, CGPoint{3, 68}},
+        PlacementCase{"Gtk4AtTheScreensOrigin", CGRectMake(0, 0, 1590, 858),
+                      {CGRectMake(0, 0, 1600, 868), CGRectMake(0, 0, 1600, 868), {}}, CGPoint{5, 5}},
+        // GTK 3 reports screen coordinates, the window manager's frame included, also at (0, 0).
+        PlacementCase{"ScreenFrameWithDecorations", CGRectMake(0, 0, 800, 620),
+                      {CGRectMake(0, 0, 800, 620), CGRectMake(0, 20, 800, 600), {}}, std::nullopt},
+        PlacementCase{"ScreenFrameOfTheClient", CGRectMake(121, 140, 640, 520),
+                      {CGRectMake(120, 120, 642, 542), CGRectMake(121, 140, 640, 520), {}}, std::nullopt},
+        PlacementCase{"ScreenFrameElsewhere", CGRectMake(300, 200, 640, 520), {kGtk4Window, kGtk4Window, {}},
+                      std::nullopt},
+        PlacementCase{"LargerThanTheXWindow", CGRectMake(0, 0, 1700, 900), {kGtk4Window, kGtk4Window, {}},
+                      std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AtspiFramesTest, MovedFramesKeepTheirSizeAndUnmappedOnesStay) {
+    Nodes nodes;
+    add(nodes, "/window", CGRectMake(0, 0, 1590, 858), {"/entry", "/hidden"});
+    add(nodes, "/entry", CGRectMake(10, 56, 468, 34));
+    add(nodes, "/hidden", CGRectMake(10, 56, 0, 0));  // a widget on a page not shown
+    moveFrames(nodes, {5, 71});
+    EXPECT_EQ(originOf(nodes, "/window").y, 71);
+    EXPECT_EQ(originOf(nodes, "/entry").x, 15);
+    EXPECT_EQ(originOf(nodes, "/entry").y, 127);
+    EXPECT_EQ(nodes.at(refOf("/entry")).extents.size.width, 468);
+    EXPECT_EQ(originOf(nodes, "/hidden").x, 10);
+}
+
 }  // namespace
 }  // namespace swisky

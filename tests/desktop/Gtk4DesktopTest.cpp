@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+
+#include "DesktopTestSupport.h"
+#include "TargetsScreenshot.h"
+#include "engine/SearchEngine.h"
+#include "platform/Accessibility.h"
+#include "platform/UserDefaults.h"
+#include "platform/Workspace.h"
+
+// GTK 4's widget factory: GTK 4.8 marks only its windows SHOWING and reports frames relative to the
+// window. In the desktop-apps session, with the other heavy applications.
+namespace swisky::desktop {
+namespace {
+
+using Role = AccessibilityElementRole;
+
+constexpr const char* kProgram = "gtk4-widget-factory";
+constexpr double kStartSeconds = 60;
+constexpr double kGatherSeconds = 15;
+
+class WidgetFactory {
+public:
+    ~WidgetFactory() {
+        if (process_.state() == QProcess::NotRunning) return;
+        process_.terminate();
+        if (!process_.waitForFinished(5000)) {
+            process_.kill();
+            process_.waitForFinished(2000);
+        }
+    }
+
+    static bool isInstalled() { return !QStandardPaths::findExecutable(kProgram).isEmpty(); }
+    pid_t pid() const { return static_cast<pid_t>(process_.processId()); }
+    bool isRunning() const { return process_.state() == QProcess::Running; }
+
+    bool start() {
+        auto environment = QProcessEnvironment::systemEnvironment();
+        // With software GL on Xvfb its animations keep the main loop busy for good, and GTK registers
+        // with the accessibility registry from an idle callback that then never runs.
+        environment.insert("GSK_RENDERER", "cairo");
+        process_.setProcessEnvironment(environment);
+        process_.setStandardOutputFile(QProcess::nullDevice());
+        process_.setStandardErrorFile(QProcess::nullDevice());
+        process_.start(kProgram, {});
+        return process_.waitForStarted(10000);
+    }
+
+    bool isFrontmostOnTheBus() const {
+        auto frontmost = NSWorkspace::frontmostApplication();
+        if (!frontmost || frontmost->processIdentifier != pid()) return false;
+        Value window;
+        return AXUIElementCopyAttributeValue(AXUIElementCreateApplication(pid()), "AXFocusedWindow", window) ==
+               kAXErrorSuccess;
+    }
+
+private:
+    QProcess process_;
+};
+
+std::string describe(const AccessibilityElementSet& elements) {
+    std::string text;
+    for (const auto& element : elements)
+        text += element.textsWithRole() + " @ " + std::to_string(element.position().x) + "," +
+                std::to_string(element.position().y) + " " + std::to_string(element.size().width) + "x" +
+                std::to_string(element.size().height) + "\n";
+    return text.size() > 8000 ? text.substr(0, 8000) + "..." : text;
+}
+
+CGPoint centreOf(const AccessibilityElement& element) {
+    return {element.position().x + element.size().width / 2, element.position().y + element.size().height / 2};
+}
+
+std::vector<const AccessibilityElement*> checkButtons(const AccessibilityElementSet& elements) {
+    std::vector<const AccessibilityElement*> found;
+    for (const auto& element : elements)
+        if (element.role() == Role::checkBox && element.title() == "checkbutton") found.push_back(&element);
+    std::sort(found.begin(), found.end(), [](auto* a, auto* b) { return a->position().y < b->position().y; });
+    return found;
+}
+
+class Gtk4DesktopTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!WidgetFactory::isInstalled()) return;
+        factory_ = std::make_unique<WidgetFactory>();
+        started_ = factory_->start() && waitUntil([] { return factory_->isFrontmostOnTheBus(); }, kStartSeconds);
+    }
+    static void TearDownTestSuite() { factory_.reset(); }
+
+    void SetUp() override {
+        UserDefaults::install(std::make_shared<MemoryUserDefaults>());
+        if (!WidgetFactory::isInstalled()) GTEST_SKIP() << kProgram << " is not installed";
+        ASSERT_TRUE(started_) << kProgram << " did not come up on the accessibility bus in time";
+        ASSERT_TRUE(factory_->isRunning());
+    }
+
+    static std::optional<AccessibilityElementSet> gather() {
+        pid_t pid = factory_->pid();
+        return gatherOffMainThread([pid] { return SearchEngine{}.gatherAllElements(pid); }, kGatherSeconds);
+    }
+
+    static inline std::unique_ptr<WidgetFactory> factory_;
+    static inline bool started_ = false;
+};
+
+// The first page's controls are there, on the screen and inside the window; a click at the second
+// check button's gathered frame (the rows are 30 pixels apart) checks that one.
+TEST_F(Gtk4DesktopTest, ControlsAreGatheredWhereTheyAreDrawn) {
+    auto elements = gather();
+    ASSERT_TRUE(elements);
+    SCOPED_TRACE(describe(*elements));
+    saveScreenshotWithTargets("targets-GTK4-widget-factory", *elements);
+    auto checks = checkButtons(*elements);
+    ASSERT_GE(checks.size(), 4u);
+    Value window;
+    ASSERT_EQ(AXUIElementCopyAttributeValue(AXUIElementCreateApplication(factory_->pid()), "AXFocusedWindow", window),
+              kAXErrorSuccess);
+    Value position;
+    ASSERT_EQ(AXUIElementCopyAttributeValue(window.asElement(), "AXPosition", position), kAXErrorSuccess);
+    EXPECT_GT(position.asPoint()->y, 0) << "the window's frame is on the screen, not at the window's own origin";
+    for (const auto* check : checks) EXPECT_GT(check->position().y, position.asPoint()->y);
+
+    const auto* second = checks[1];
+    ASSERT_EQ(second->value().value_or(""), "0") << "the second check button starts unchecked";
+    auto target = centreOf(*second);
+    clickAt(target);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            auto again = gather();
+            if (!again) return false;
+            for (const auto* check : checkButtons(*again))
+                if (CGRectContainsPoint(CGRectMake(check->position().x, check->position().y, check->size().width,
+                                                   check->size().height),
+                                        target))
+                    return check->value().value_or("") == "1";
+            return false;
+        },
+        10))
+        << "the click did not check the second check button";
+}
+
+}  // namespace
+}  // namespace swisky::desktop
