@@ -84,12 +84,12 @@ QDBusMessage AtspiBus::errorReply(const std::string& bus, QDBusError::ErrorType 
 }
 
 QDBusMessage AtspiBus::call(const AtspiRef& ref, const char* interface, const char* method,
-                            const QList<QVariant>& args, int timeoutMs) {
+                            const QList<QVariant>& args, int timeoutMs, AtspiCallSize size) {
     if (isStalled(ref.bus)) return errorReply(ref.bus, QDBusError::NoReply);
     auto bus = connection();
     if (!bus) return errorReply(ref.bus, QDBusError::Disconnected);
     auto reply = bus->call(methodCall(ref, interface, method, args), QDBus::Block, timeoutMs);
-    noteReply(ref.bus, reply);
+    noteReply(ref.bus, reply, size);
     return reply;
 }
 
@@ -110,10 +110,10 @@ QDBusPendingCall AtspiBus::propertyAsync(const AtspiRef& ref, const char* interf
                      timeoutMs);
 }
 
-QDBusMessage AtspiBus::finish(const AtspiRef& ref, QDBusPendingCall& pending) {
+QDBusMessage AtspiBus::finish(const AtspiRef& ref, QDBusPendingCall& pending, AtspiCallSize size) {
     pending.waitForFinished();
     auto reply = pending.reply();
-    noteReply(ref.bus, reply);
+    noteReply(ref.bus, reply, size);
     return reply;
 }
 
@@ -131,8 +131,8 @@ AXError AtspiBus::errorOf(const QDBusMessage& reply) {
     return kAXErrorCannotComplete;
 }
 
-void AtspiBus::noteReply(const std::string& bus, const QDBusMessage& reply) {
-    if (!isTimeout(reply) || reply.errorMessage() == "stalled") return;
+void AtspiBus::noteReply(const std::string& bus, const QDBusMessage& reply, AtspiCallSize size) {
+    if (size == AtspiCallSize::bulk || !isTimeout(reply) || reply.errorMessage() == "stalled") return;
     std::lock_guard lock(cacheMutex_);
     auto now = std::chrono::steady_clock::now();
     if (stalledUntil_.size() >= kMaxKnownBuses)

@@ -21,9 +21,14 @@
 
 namespace swisky {
 
+// What a call's time follows: a single fact is quick in any live application, so a call that runs
+// out of time means the application hangs; a call that visits a whole list or document (a web page
+// of thousands of elements) may be slow because of its size while the application is well.
+enum class AtspiCallSize { single, bulk };
+
 // The connection to the accessibility bus and the calls every other piece makes over it. Every call
-// is bounded by a short timeout; an application that once let a call time out counts as stalled for
-// a while, and calls to it then fail at once, so a hung application costs one timeout, not one per
+// is bounded by a short timeout; an application that once let a call for a single fact time out
+// counts as stalled for a while, and calls to it then fail at once, so a hung application costs one timeout, not one per
 // element. Safe to use from several threads at once.
 class AtspiBus {
 public:
@@ -38,7 +43,7 @@ public:
     bool isConnected();
 
     QDBusMessage call(const AtspiRef& ref, const char* interface, const char* method, const QList<QVariant>& args = {},
-                      int timeoutMs = kCallTimeoutMs);
+                      int timeoutMs = kCallTimeoutMs, AtspiCallSize size = AtspiCallSize::single);
     // An asynchronous call; wait on it with `finish`. A stalled or unreachable target gives an
     // already finished error.
     QDBusPendingCall callAsync(const AtspiRef& ref, const char* interface, const char* method,
@@ -47,8 +52,8 @@ public:
     QDBusMessage property(const AtspiRef& ref, const char* interface, const char* name);
     QDBusPendingCall propertyAsync(const AtspiRef& ref, const char* interface, const char* name,
                                    int timeoutMs = kCallTimeoutMs);
-    // Waits for an asynchronous call and records a timeout against its application.
-    QDBusMessage finish(const AtspiRef& ref, QDBusPendingCall& pending);
+    // Waits for an asynchronous call and records a timeout of a single fact against its application.
+    QDBusMessage finish(const AtspiRef& ref, QDBusPendingCall& pending, AtspiCallSize size = AtspiCallSize::single);
 
     // The error code a failed reply stands for; success for a normal reply.
     static AXError errorOf(const QDBusMessage& reply);
@@ -70,7 +75,7 @@ public:
 
 private:
     std::optional<QDBusConnection> connection();
-    void noteReply(const std::string& bus, const QDBusMessage& reply);
+    void noteReply(const std::string& bus, const QDBusMessage& reply, AtspiCallSize size);
     static QDBusMessage errorReply(const std::string& bus, QDBusError::ErrorType type);
 
     std::mutex connectionMutex_;

@@ -142,13 +142,7 @@ int millisecondsLeft(AtspiDeadline deadline) {
     return static_cast<int>(std::clamp<long long>(left.count(), 0, std::numeric_limits<int>::max()));
 }
 
-int remainingTimeoutMs(AtspiDeadline deadline) { return std::min(millisecondsLeft(deadline), AtspiBus::kCallTimeoutMs); }
-
-int pipelinedTimeoutMs(AtspiDeadline deadline, std::size_t queued) {
-    constexpr std::size_t kQueuedCallsPerMs = 4;
-    auto allowed = static_cast<long long>(AtspiBus::kCallTimeoutMs + queued / kQueuedCallsPerMs);
-    return static_cast<int>(std::min<long long>(millisecondsLeft(deadline), allowed));
-}
+int callTimeoutMs(AtspiDeadline deadline) { return millisecondsLeft(deadline); }
 
 struct AtspiFetcher::Pending {
     AtspiNode* node;
@@ -204,9 +198,7 @@ void AtspiFetcher::fetch(const std::vector<Request>& requests, AtspiDeadline dea
 }
 
 void AtspiFetcher::send(AtspiNode& node, AtspiField field, AtspiDeadline deadline, std::vector<Pending>& pending) {
-    // The query of a long list's showing members visits the whole list in the application: it may
-    // take longer than any single read, up to the deadline.
-    int timeout = field == F::showingChildren ? millisecondsLeft(deadline) : pipelinedTimeoutMs(deadline, pending.size());
+    int timeout = callTimeoutMs(deadline);
     if (timeout == 0) {
         node.fail(field, kAXErrorCannotComplete);
         return;
@@ -233,7 +225,7 @@ void AtspiFetcher::send(AtspiNode& node, AtspiField field, AtspiDeadline deadlin
             // A child that does not answer, or is not asked before the deadline, counts as not showing.
             node.childStates.assign(node.children.size(), 0);
             for (std::size_t i = 0; i < node.children.size() && i < kMaxChildren; ++i) {
-                if ((timeout = remainingTimeoutMs(deadline)) == 0) break;
+                if ((timeout = callTimeoutMs(deadline)) == 0) break;
                 add(bus_.callAsync(node.children[i], kAccessible, "GetState", {}, timeout), i);
             }
             node.set(F::childStates);
@@ -264,7 +256,10 @@ void AtspiFetcher::receive(Pending& pending) {
     auto target = pending.field == F::childStates ? node.children[pending.index]
                   : pending.field == F::parentRole ? node.parent
                                                    : node.ref;
-    auto reply = bus_.finish(target, pending.call);
+    // Listing a long list visits all of it: slow because of the list, not because the application hangs.
+    bool bulk = pending.field == F::showingChildren ||
+                (pending.field == F::children && node.has(F::childCount) && node.childCount > kLongList);
+    auto reply = bus_.finish(target, pending.call, bulk ? AtspiCallSize::bulk : AtspiCallSize::single);
     auto error = AtspiBus::errorOf(reply);
     if (pending.field == F::childStates) {
         if (error == kAXErrorSuccess)

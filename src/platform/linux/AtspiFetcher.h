@@ -54,11 +54,10 @@ private:
     AtspiRoleNames& roleNames_;
 };
 
-// Milliseconds left before a deadline, at most one call's timeout; zero once it has passed.
-int remainingTimeoutMs(AtspiDeadline deadline);
-// The same for a call sent behind `queued` others of one round: the application answers them in
-// turn, so its answer may come later by their share; never past the deadline.
-int pipelinedTimeoutMs(AtspiDeadline deadline, std::size_t queued);
+// How long a call may wait: the rest of the deadline. An application busy with a large document
+// (a browser laying out a page) answers late but answers, and a gathering should have its answers;
+// one that hangs lets the call run out, is marked stalled then, and costs no more than the deadline.
+int callTimeoutMs(AtspiDeadline deadline);
 // Milliseconds left before a deadline; zero once it has passed.
 int millisecondsLeft(AtspiDeadline deadline);
 

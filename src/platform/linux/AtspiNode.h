@@ -107,5 +107,8 @@ inline constexpr std::uint32_t text = 2;
 inline constexpr std::size_t kMaxTextBytes = 4096;
 // Bounds on what one element may list.
 inline constexpr std::size_t kMaxChildren = 2000;
+// Past this many children a list is read by what is shown, not whole: a web page lists thousands of
+// elements of which a few hundred are on screen.
+inline constexpr int kLongList = 64;
 
 }  // namespace swisky

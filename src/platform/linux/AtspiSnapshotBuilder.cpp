@@ -8,6 +8,7 @@
 #include <QDBusObjectPath>
 
 #include "platform/linux/AtspiFrames.h"
+#include "platform/linux/AtspiListSlice.h"
 #include "platform/linux/AtspiNodeAttributes.h"
 #include "platform/linux/AtspiReply.h"
 #include "platform/linux/AtspiRoles.h"
@@ -21,9 +22,6 @@ using F = AtspiField;
 const AtspiFields kBaseFields = fieldBits({F::role, F::name, F::description, F::states, F::childCount});
 // The walk reads frames with the rest, to leave out what lies outside the window before reading it.
 const AtspiFields kWalkFields = kBaseFields | fieldBits({F::extents, F::identifier});
-// Past this many children only the showing ones are asked for, in one query where the toolkit
-// answers it: a web page lists thousands of elements of which a few hundred are on screen.
-constexpr int kLongList = 64;
 // How often, and how long apart, a long list without a frame is asked again (a browser just started
 // took up to a second under load), within the gathering's deadline.
 constexpr int kLayoutWaits = 40;
@@ -148,7 +146,8 @@ bool AtspiSnapshotBuilder::loadFromCache(const AtspiRef& window, NodeMap& nodes,
     // calls: it may take what the gathering has left, never longer.
     int timeout = millisecondsLeft(deadline);
     if (timeout <= 0) return false;
-    auto reply = bus_.call({window.bus, "/org/a11y/atspi/cache"}, "org.a11y.atspi.Cache", "GetItems", {}, timeout);
+    auto reply = bus_.call({window.bus, "/org/a11y/atspi/cache"}, "org.a11y.atspi.Cache", "GetItems", {}, timeout,
+                           AtspiCallSize::bulk);
     auto items = readCacheItems(reply);
     if (items.empty()) return false;
 
@@ -189,7 +188,7 @@ void AtspiSnapshotBuilder::loadLevels(std::vector<AtspiRef> frontier, NodeMap& n
     AtspiFetcher fetcher(bus_, roleNames_);
     // One level per two rounds: the children lists of the frontier, then the new nodes' facts.
     for (int depth = 0; depth < kMaxDepth && !frontier.empty() && nodes.size() < kMaxNodes; ++depth) {
-        fetchChildren(frontier, nodes, deadline);
+        fetchChildren(frontier, nodes, area, deadline);
         std::vector<AtspiRef> level;
         for (const auto& ref : frontier) {
             for (const auto& child : nodes.at(ref).children) {
@@ -217,10 +216,11 @@ void AtspiSnapshotBuilder::loadLevels(std::vector<AtspiRef> frontier, NodeMap& n
     }
 }
 
-// The children lists of the frontier: whole for short lists, the showing members for long ones
-// (whole again where the toolkit cannot tell which are showing).
+// The children lists of the frontier: whole for short lists; for long ones the members that may lie
+// in the window, else the showing members (whole again where the toolkit cannot tell which are
+// showing).
 void AtspiSnapshotBuilder::fetchChildren(const std::vector<AtspiRef>& frontier, NodeMap& nodes,
-                                         AtspiDeadline deadline) {
+                                         const std::optional<CGRect>& area, AtspiDeadline deadline) {
     AtspiFetcher fetcher(bus_, roleNames_);
     std::vector<AtspiNode*> longLists;
     std::vector<AtspiFetcher::Request> requests;
@@ -232,7 +232,18 @@ void AtspiSnapshotBuilder::fetchChildren(const std::vector<AtspiRef>& frontier, 
     fetcher.fetch(requests, deadline);
     waitForLayout(longLists, deadline);
     requests.clear();
-    for (auto* node : longLists) requests.push_back({node, fieldBit(F::showingChildren)});
+    for (auto* node : longLists) {
+        if (area && hasUsableExtents(*node)) {
+            // A page's frame is its part on screen: only that part of the window matters.
+            auto shown = CGRectIntersection(*area, node->extents);
+            if (auto members = atspiListMembersWithin(bus_, *node, shown, deadline)) {
+                node->children = std::move(*members);
+                node->set(F::children);
+                continue;
+            }
+        }
+        requests.push_back({node, fieldBit(F::showingChildren)});
+    }
     fetcher.fetch(requests, deadline);
 
     requests.clear();

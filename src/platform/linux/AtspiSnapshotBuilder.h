@@ -37,7 +37,8 @@ private:
     // Reads the subtrees under the frontier level by level; `area` is the window's frame, when known.
     void loadLevels(std::vector<AtspiRef> frontier, NodeMap& nodes, const std::optional<CGRect>& area,
                     AtspiDeadline deadline);
-    void fetchChildren(const std::vector<AtspiRef>& frontier, NodeMap& nodes, AtspiDeadline deadline);
+    void fetchChildren(const std::vector<AtspiRef>& frontier, NodeMap& nodes, const std::optional<CGRect>& area,
+                       AtspiDeadline deadline);
     void waitForLayout(const std::vector<AtspiNode*>& lists, AtspiDeadline deadline);
     void keepSubtree(const AtspiRef& window, NodeMap& nodes);
     void deriveFromNeighbours(NodeMap& nodes);
