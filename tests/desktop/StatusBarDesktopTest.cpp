@@ -5,29 +5,14 @@
 #include <QSystemTrayIcon>
 
 #include "DesktopTestSupport.h"
+#include "SystemTray.h"
 #include "core/Settings.h"
 #include "core/StatusBarController.h"
+#include "engine/SearchEngine.h"
 #include "platform/Workspace.h"
 
 namespace swisky::desktop {
 namespace {
-
-// A standalone system tray (an XEmbed host) in the private desktop, for the time of one test.
-class SystemTray {
-public:
-    SystemTray() {
-        process_.start("trayer", {"--edge", "top", "--align", "right", "--widthtype", "request", "--height", "32",
-                                  "--SetDockType", "true", "--transparent", "false"});
-    }
-    ~SystemTray() {
-        process_.terminate();
-        process_.waitForFinished(3000);
-    }
-    bool started() { return process_.waitForStarted(3000); }
-
-private:
-    QProcess process_;
-};
 
 TEST(StatusBarDesktopTest, TheTrayIconShowsInTheTrayAndItsMenuNamesTheFrontmostApplication) {
     if (!runTool("which", {"trayer"})) GTEST_SKIP() << "no system tray program (trayer) installed";
@@ -46,12 +31,23 @@ TEST(StatusBarDesktopTest, TheTrayIconShowsInTheTrayAndItsMenuNamesTheFrontmostA
     saveScreenshot("status-icon");
     EXPECT_TRUE(where.intersects(QRect(0, 0, 1600, 40))) << "in the tray at the top of the screen";
 
-    // The menu is retitled for the real frontmost application as it is about to show. (It is not
-    // popped up here: after one of our popups, the next gathering of the sample in the same process
-    // came back empty; see NOTE-hooks.)
-    Q_EMIT controller.menu()->aboutToShow();
-    auto report = controller.menu()->actions()[2]->text();
-    EXPECT_EQ(report, "Not working on \"" + QString::fromStdString(*NSWorkspace::frontmostApplication()->localizedName) + "\"?");
+    // The menu pops up at the icon, retitled for the real frontmost application, and goes with Escape as a
+    // user leaves it. Our popup must not leave us the frontmost application, nor the sample unreadable.
+    QMenu& menu = *controller.menu();
+    menu.popup(where.bottomLeft());
+    ASSERT_TRUE(waitUntil([&] { return menu.isVisible(); }, 5));
+    waitUntil([] { return false; }, 0.3);  // drawn
+    saveScreenshot("status-menu");
+    EXPECT_EQ(menu.actions()[2]->text(), "Not working on \"Swisky-Sample\"?");
+    ASSERT_TRUE(runTool("xdotool", {"key", "Escape"}));
+    ASSERT_TRUE(waitUntil([&] { return !menu.isVisible(); }, 5));
+
+    auto frontmost = NSWorkspace::frontmostApplication();
+    ASSERT_TRUE(frontmost);
+    EXPECT_EQ(frontmost->processIdentifier, app.pid());
+    auto elements = gatherOffMainThread([&] { return SearchEngine{}.gatherAllElements(app.pid()); }, 10);
+    ASSERT_TRUE(elements) << "the gathering after the menu did not come back";
+    EXPECT_TRUE(findTitled(*elements, AccessibilityElementRole::button, "Save")) << elements->size() << " elements";
 
     // Hidden by the setting, it leaves the tray.
     Settings::hideMenuBarIcon().set(true);

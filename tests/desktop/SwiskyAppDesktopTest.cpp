@@ -10,10 +10,16 @@
 
 #include <signal.h>
 
+#include <map>
+#include <sstream>
+
 #include "DesktopTestSupport.h"
+#include "SystemTray.h"
 #include "X11Grabs.h"
 #include "core/ToggleWith.h"
 #include "platform/Events.h"
+#include "platform/KeyboardLayout.h"
+#include "platform/LayoutKey.h"
 #include "platform/Workspace.h"
 
 // Swisky as a user runs it: the executable started as a process of its own on the test desktop.
@@ -36,9 +42,9 @@ bool swiskyOwnsItsName() {
     return bus && bus->isServiceRegistered("app.swisky.Swisky").value();
 }
 
-// A visible window of that exact title (xdotool answers its id).
-bool windowShown(const std::string& title) {
-    auto found = runTool("xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$"});
+// A visible window whose title matches the regular expression (xdotool answers its id).
+bool windowShown(const std::string& titlePattern) {
+    auto found = runTool("xdotool", {"search", "--onlyvisible", "--name", titlePattern});
     return found && !found->empty();
 }
 
@@ -46,6 +52,37 @@ bool windowShown(const std::string& title) {
 void letSwiskyWork(double seconds) {
     waitUntil([] { return false; }, seconds);
 }
+
+// Where a process's tray icon is: one of its visible windows, small and at the top where the tray is.
+std::optional<CGPoint> trayIconOf(qint64 pid) {
+    auto windows = runTool("xdotool", {"search", "--onlyvisible", "--pid", std::to_string(pid)});
+    if (!windows) return std::nullopt;
+    std::istringstream ids(*windows);
+    for (std::string id; ids >> id;) {
+        auto shell = runTool("xdotool", {"getwindowgeometry", "--shell", id});
+        if (!shell) continue;
+        std::map<std::string, int> geometry;
+        std::istringstream lines(*shell);
+        for (std::string line; std::getline(lines, line);)
+            if (auto equals = line.find('='); equals != std::string::npos)
+                geometry[line.substr(0, equals)] = std::atoi(line.c_str() + equals + 1);
+        if (geometry["HEIGHT"] > 0 && geometry["HEIGHT"] <= 48 && geometry["Y"] < 48)
+            return CGPoint{geometry["X"] + geometry["WIDTH"] / 2.0, geometry["Y"] + geometry["HEIGHT"] / 2.0};
+    }
+    return std::nullopt;
+}
+
+// A right click on the tray icon; the menu is up once it holds the keyboard.
+bool popUpTrayMenu(CGPoint icon) {
+    if (!runTool("xdotool", {"mousemove", std::to_string(int(icon.x)), std::to_string(int(icon.y)), "click", "3"}))
+        return false;
+    return waitUntil([] { return !anotherClientCanGrabTheKeyboard(); }, 5);
+}
+
+constexpr const char* kPanelTitle = "^Swisky$";
+
+// A fresh settings window opens on its General pane: "General — Swisky".
+std::string activeWindowTitle() { return runTool("xdotool", {"getactivewindow", "getwindowname"}).value_or(""); }
 
 void pressToggleShortcut() { pressKey(kVirtualKeySpace, kCGEventFlagMaskCommand | kCGEventFlagMaskShift); }
 
@@ -161,19 +198,70 @@ TEST_F(SwiskyAppDesktopTest, BadCommandLinesGetAnAnswerAndTheRunningSwiskyCarrie
     EXPECT_EQ(appearances, 0);
 }
 
-// Disabled: in the full desktop run the panel was not seen within 5 s once (it passes alone); to be looked into.
-TEST_F(SwiskyAppDesktopTest, DISABLED_AccessibilitySwitchedOffShowsThePanelAndOnAgainStartsSwiskyFully) {
+// Off and on again must leave one shortcut handler (a second would close The Input at once) and one key
+// monitor (a second would type each letter twice, so "save" would match nothing).
+TEST_F(SwiskyAppDesktopTest, AccessibilitySwitchedOffShowsThePanelAndOnAgainStartsSwiskyFully) {
     ASSERT_TRUE(setDesktopAccessibility(false));
-    EXPECT_TRUE(waitUntil([] { return windowShown("Swisky"); }, 5)) << "the permission panel did not show";
+    EXPECT_TRUE(waitUntil([] { return windowShown(kPanelTitle); }, 5))
+        << "the permission panel did not show" << (swiskyRuns() ? "" : "; Swisky is gone");
     saveScreenshot("app-permission-panel");
-    EXPECT_TRUE(swiskyRuns());
+    ASSERT_TRUE(swiskyRuns());
+    EXPECT_TRUE(anotherClientCanGrabCtrlShiftSpace()) << "the shortcut stayed Swisky's while accessibility is off";
 
     ASSERT_TRUE(setDesktopAccessibility(true));
-    EXPECT_TRUE(waitUntil([] { return !windowShown("Swisky"); }, 5)) << "the permission panel stayed";
+    EXPECT_TRUE(waitUntil([] { return !windowShown(kPanelTitle); }, 5)) << "the permission panel stayed";
+    // Then the settings come up in front, and the user goes back to the application.
+    EXPECT_TRUE(waitUntil([] { return activeWindowTitle().rfind("General", 0) == 0; }, 5))
+        << "the settings did not come up in front";
+    ASSERT_TRUE(waitUntil([] { return !anotherClientCanGrabCtrlShiftSpace(); }, 5)) << "the shortcut did not come back";
     ASSERT_TRUE(SampleApp::shared().activate());
+    auto& app = SampleApp::shared();
+    const auto before = app.activations().size();
     pressToggleShortcut();
-    EXPECT_TRUE(waitForAppearances(1)) << "the shortcut did not work after accessibility came back";
+    ASSERT_TRUE(waitForAppearances(1)) << "the shortcut did not work after accessibility came back";
+    for (auto key : {LayoutKey::s, LayoutKey::a, LayoutKey::v, LayoutKey::e}) pressKey(*keyCodeForLayoutKey(key));
+    letSwiskyWork(1.0);
+    EXPECT_EQ(appearances, 1);
+    EXPECT_EQ(disappearances, 0) << "The Input closed again by itself";
+    pressKey(kReturnKey);
+    EXPECT_TRUE(app.waitForNewActivation("button Save", before)) << ::testing::PrintToString(app.activations());
     EXPECT_TRUE(swiskyRuns());
+}
+
+// The tray menu opened and left, then the shortcut and typing still reach the sample's controls; "Quit"
+// in the menu ends Swisky with success and lets go of its shortcut.
+TEST_F(SwiskyAppDesktopTest, AfterItsTrayMenuTheInputStillClicksAndQuitEndsSwiskyWithSuccess) {
+    if (!runTool("which", {"trayer"})) GTEST_SKIP() << "no system tray program (trayer) installed";
+    SystemTray tray;
+    ASSERT_TRUE(tray.started());
+    std::optional<CGPoint> icon;
+    ASSERT_TRUE(waitUntil([&] { return (icon = trayIconOf(swisky.processId())).has_value(); }, 10))
+        << "Swisky's icon did not show in the tray";
+
+    ASSERT_TRUE(popUpTrayMenu(*icon)) << "the tray menu did not open";
+    saveScreenshot("app-tray-menu");
+    ASSERT_TRUE(runTool("xdotool", {"key", "Escape"}));
+    ASSERT_TRUE(waitUntil(anotherClientCanGrabTheKeyboard, 5)) << "the menu kept the keyboard";
+
+    auto& app = SampleApp::shared();
+    const auto before = app.activations().size();
+    pressToggleShortcut();
+    ASSERT_TRUE(waitForAppearances(1)) << "no SwiskyInputDidAppear after the tray menu";
+    for (auto key : {LayoutKey::s, LayoutKey::a, LayoutKey::v, LayoutKey::e}) pressKey(*keyCodeForLayoutKey(key));
+    letSwiskyWork(1.0);  // the gathering is back and the typed text filtered it
+    saveScreenshot("app-after-tray-menu-save");
+    pressKey(kReturnKey);
+    EXPECT_TRUE(app.waitForNewActivation("button Save", before)) << ::testing::PrintToString(app.activations());
+    EXPECT_TRUE(waitForDisappearances(1));
+
+    // "Quit" is the menu's last item.
+    ASSERT_TRUE(popUpTrayMenu(*icon)) << "the tray menu did not open again";
+    ASSERT_TRUE(runTool("xdotool", {"key", "Up", "Return"}));
+    ASSERT_TRUE(swisky.waitForFinished(10000)) << "Swisky did not quit";
+    EXPECT_EQ(swisky.exitStatus(), QProcess::NormalExit) << "Swisky crashed on its way out";
+    EXPECT_EQ(swisky.exitCode(), 0);
+    EXPECT_TRUE(anotherClientCanGrabCtrlShiftSpace()) << "the shortcut stayed grabbed";
+    EXPECT_TRUE(anotherClientCanGrabTheKeyboard());
 }
 
 TEST_F(SwiskyAppDesktopTest, KilledWhileTheInputIsShownLeavesNoGrabBehind) {

@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QString>
 
 #include "DesktopTestSupport.h"
@@ -133,6 +134,20 @@ TEST_F(TheInputDesktopTest, TheSampleStaysTheActiveApplicationWhileTheInputHasTh
     auto lines = app().activations();
     EXPECT_EQ(std::count(lines.begin() + static_cast<long>(since), lines.end(), "active False"), 0)
         << "the sample's window kept its active state: " << ::testing::PrintToString(lines);
+}
+
+// One of our own popup menus (the tray's) opened and left before the opening: Qt must not move the X
+// focus to The Input then, or the sample stops being active and the gathering reads nothing.
+TEST_F(TheInputDesktopTest, AfterOneOfOurPopupMenusTheOpeningStillReadsTheSample) {
+    QMenu menu;
+    menu.addAction("Quit");
+    menu.popup(QPoint(1200, 100));
+    ASSERT_TRUE(waitUntil([&] { return menu.isVisible(); }, 5));
+    press(LayoutKey::escape);
+    ASSERT_TRUE(waitUntil([&] { return !menu.isVisible(); }, 5));
+    open();
+    EXPECT_TRUE(findTitled(engine->allElements(), AccessibilityElementRole::button, "Save"));
+    EXPECT_TRUE(app().isActive());
 }
 
 TEST_F(TheInputDesktopTest, EscapeClosesIt) {

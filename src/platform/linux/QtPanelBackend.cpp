@@ -85,7 +85,12 @@ public:
     QtPanel() : window_(new PanelWindow([this] { scheduleShapeUpdate(); })) {
         window_->setAttribute(Qt::WA_TranslucentBackground);
         window_->setAttribute(Qt::WA_ShowWithoutActivating);
-        window_->resigned = [this] { resignKey(); };
+        // While our keyboard grab holds, the key-status watcher alone says when we stop being key: Qt's
+        // active window lags behind the X focus (another of our windows losing it is reported as "no
+        // active window" a moment later) and would close us just after opening.
+        window_->resigned = [this] {
+            if (!XcbKeyboardGrab::isActive()) resignKey();
+        };
         applyWindowFlags();
     }
     ~QtPanel() override {
