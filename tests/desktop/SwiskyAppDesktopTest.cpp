@@ -4,7 +4,9 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -170,6 +172,33 @@ TEST_F(SwiskyAppDesktopTest, AURLFromASecondSwiskyOpensTheInputAndReturnClicksTh
     pressKey(kReturnKey);
     EXPECT_TRUE(app.waitForNewActivation("button Save", before)) << ::testing::PrintToString(app.activations());
     EXPECT_TRUE(waitForDisappearances(1));
+}
+
+// The build tree's desktop entry registered as a user does (README), in private XDG directories: xdg-open
+// hands a swisky URL to the running Swisky.
+TEST_F(SwiskyAppDesktopTest, XdgOpenOfASwiskyURLReachesTheRunningSwisky) {
+    if (!runTool("which", {"xdg-open"})) GTEST_SKIP() << "xdg-open (xdg-utils) not installed";
+    QTemporaryDir data;
+    ASSERT_TRUE(QDir(data.path()).mkpath("applications"));
+    ASSERT_TRUE(QFile::copy(SWISKY_DESKTOP_ENTRY, data.path() + "/applications/swisky.desktop"));
+    auto environment = swisky.processEnvironment();
+    environment.insert("XDG_DATA_HOME", data.path());
+    auto succeeds = [&](const QString& program, const QStringList& arguments) {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(program, arguments);
+        return waitUntil([&] { return process.state() == QProcess::NotRunning; }, 10) &&
+               process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    };
+    ASSERT_TRUE(succeeds("xdg-mime", {"default", "swisky.desktop", "x-scheme-handler/swisky"}));
+
+    auto& app = SampleApp::shared();
+    const auto before = app.activations().size();
+    ASSERT_TRUE(succeeds("xdg-open", {"swisky://openTheInput?with=save"}));
+    ASSERT_TRUE(waitForAppearances(1)) << "The Input did not open for the URL";
+    letSwiskyWork(1.0);
+    pressKey(kReturnKey);
+    EXPECT_TRUE(app.waitForNewActivation("button Save", before)) << ::testing::PrintToString(app.activations());
 }
 
 TEST_F(SwiskyAppDesktopTest, BadCommandLinesGetAnAnswerAndTheRunningSwiskyCarriesOn) {
