@@ -78,6 +78,20 @@ CGPoint centreOf(const AccessibilityElement& element) {
     return {element.position().x + element.size().width / 2, element.position().y + element.size().height / 2};
 }
 
+// The top left of the active X window, as xdotool reports it.
+std::optional<CGPoint> activeWindowOrigin() {
+    auto shell = runTool("xdotool", {"getactivewindow", "getwindowgeometry", "--shell"});
+    if (!shell) return std::nullopt;
+    auto valueOf = [&](const std::string& key) -> std::optional<double> {
+        auto at = shell->find("\n" + key + "=");
+        if (at == std::string::npos) return std::nullopt;
+        return std::stod(shell->substr(at + key.size() + 2));
+    };
+    auto x = valueOf("X"), y = valueOf("Y");
+    if (!x || !y) return std::nullopt;
+    return CGPoint{*x, *y};
+}
+
 std::vector<const AccessibilityElement*> checkButtons(const AccessibilityElementSet& elements) {
     std::vector<const AccessibilityElement*> found;
     for (const auto& element : elements)
@@ -120,13 +134,14 @@ TEST_F(Gtk4DesktopTest, ControlsAreGatheredWhereTheyAreDrawn) {
     saveScreenshotWithTargets("targets-GTK4-widget-factory", *elements);
     auto checks = checkButtons(*elements);
     ASSERT_GE(checks.size(), 4u);
-    Value window;
-    ASSERT_EQ(AXUIElementCopyAttributeValue(AXUIElementCreateApplication(factory_->pid()), "AXFocusedWindow", window),
-              kAXErrorSuccess);
-    Value position;
-    ASSERT_EQ(AXUIElementCopyAttributeValue(window.asElement(), "AXPosition", position), kAXErrorSuccess);
-    EXPECT_GT(position.asPoint()->y, 0) << "the window's frame is on the screen, not at the window's own origin";
-    for (const auto* check : checks) EXPECT_GT(check->position().y, position.asPoint()->y);
+    // GTK reports them relative to its window, whose top left the X server has elsewhere.
+    auto window = activeWindowOrigin();
+    ASSERT_TRUE(window);
+    EXPECT_GT(window->y, 0);
+    for (const auto* check : checks) {
+        EXPECT_GT(check->position().x, window->x);
+        EXPECT_GT(check->position().y, window->y + 40) << "below the header bar";
+    }
 
     const auto* second = checks[1];
     ASSERT_EQ(second->value().value_or(""), "0") << "the second check button starts unchecked";

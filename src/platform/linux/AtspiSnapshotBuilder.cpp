@@ -36,6 +36,13 @@ bool isOutside(const AtspiNode& node, const std::optional<CGRect>& area) {
     return !CGRectIntersectsRect(node.extents, *area);
 }
 
+// Where VISIBLE stands for SHOWING (GTK 4), the widgets of pages not shown (a stack's other pages)
+// are VISIBLE too, with an empty frame: nothing under them is on the screen.
+bool isHiddenVisible(const AtspiNode& node, const AtspiToolkitRules& rules) {
+    return rules.showingOnlyOnWindows && node.has(F::extents) && node.extents.size.width == 0 &&
+           node.extents.size.height == 0;
+}
+
 // One object of the toolkit's cache. Newer bridges send the index in the parent and the child
 // count; older ones (and Qt) send the list of children instead.
 struct CacheItem {
@@ -211,6 +218,7 @@ void AtspiSnapshotBuilder::loadLevels(std::vector<AtspiRef> frontier, NodeMap& n
         for (const auto& ref : level) {
             auto& node = nodes.at(ref);
             if (node.has(F::childCount) && node.childCount == 0) node.set(F::children);  // a leaf: nothing to ask
+            if (isHiddenVisible(node, bus_.toolkitRules(ref.bus))) node.states &= ~atspiState::bit(atspiState::showing);
             if (isShowing(node) && node.childCount > 0 && !isOutside(node, area)) frontier.push_back(ref);
         }
     }
