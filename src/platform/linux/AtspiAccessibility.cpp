@@ -507,8 +507,9 @@ std::optional<std::uint64_t> AtspiAccessibility::xWindowOf(const AtspiRef& windo
     return best->id;
 }
 
-// Where the X server has a top-level accessible's window: the application's active window, else its
-// window nearest in size to what the accessible reports (the reported origin may be relative).
+// Where the X server has a top-level accessible's window: of the application's windows, the one
+// nearest in size to what the accessible reports (its origin may be relative), the active one first
+// among equals.
 std::optional<WindowPlacement> AtspiAccessibility::placementOf(const AtspiRef& window, const CGRect& reported) {
     auto* connection = x11();
     auto pid = bus_->pidOf(window.bus);
@@ -518,15 +519,11 @@ std::optional<WindowPlacement> AtspiAccessibility::placementOf(const AtspiRef& w
     double bestDistance = std::numeric_limits<double>::infinity();
     for (auto& client : connection->clients()) {
         if (client.pid != pid || !client.viewable) continue;
-        if (active && client.id == *active) {
-            best = client;
-            break;
-        }
         double distance = std::abs(client.area.width() - reported.width()) + std::abs(client.area.height() - reported.height());
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = client;
-        }
+        bool better = distance < bestDistance || (distance == bestDistance && active && client.id == *active);
+        if (!better) continue;
+        bestDistance = distance;
+        best = client;
     }
     if (!best) return std::nullopt;
     return WindowPlacement{best->frame, best->area, best->toolkitMargins};
