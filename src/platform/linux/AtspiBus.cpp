@@ -132,28 +132,16 @@ AXError AtspiBus::errorOf(const QDBusMessage& reply) {
 }
 
 void AtspiBus::noteReply(const std::string& bus, const QDBusMessage& reply, AtspiCallSize size) {
-    if (size == AtspiCallSize::bulk || !isTimeout(reply) || reply.errorMessage() == "stalled") return;
-    std::lock_guard lock(cacheMutex_);
-    auto now = std::chrono::steady_clock::now();
-    if (stalledUntil_.size() >= kMaxKnownBuses)
-        std::erase_if(stalledUntil_, [&](const auto& entry) { return entry.second <= now; });
-    makeRoomIn(stalledUntil_);
-    stalledUntil_[bus] = now + kStallPenalty;
+    if (reply.type() == QDBusMessage::ErrorMessage &&
+        (reply.errorName() == QDBusError::errorString(QDBusError::Disconnected) || reply.errorMessage() == "stalled"))
+        return;  // our own answers, not the application's
+    if (!isTimeout(reply)) return stalls_.noteAnswer(bus);
+    if (size == AtspiCallSize::single) stalls_.noteTimeout(bus, std::chrono::steady_clock::now());
 }
 
-bool AtspiBus::isStalled(const std::string& bus) {
-    std::lock_guard lock(cacheMutex_);
-    auto found = stalledUntil_.find(bus);
-    if (found == stalledUntil_.end()) return false;
-    if (std::chrono::steady_clock::now() < found->second) return true;
-    stalledUntil_.erase(found);
-    return false;
-}
+bool AtspiBus::isStalled(const std::string& bus) { return stalls_.isStalled(bus, std::chrono::steady_clock::now()); }
 
-void AtspiBus::forgetStall(const std::string& bus) {
-    std::lock_guard lock(cacheMutex_);
-    stalledUntil_.erase(bus);
-}
+void AtspiBus::forgetStall(const std::string& bus) { stalls_.forget(bus); }
 
 std::optional<pid_t> AtspiBus::pidOf(const std::string& bus) {
     {

@@ -17,6 +17,7 @@
 
 #include "platform/AXError.h"
 #include "platform/linux/AtspiRef.h"
+#include "platform/linux/AtspiStallTracker.h"
 #include "platform/linux/AtspiToolkitRules.h"
 
 namespace swisky {
@@ -27,13 +28,12 @@ namespace swisky {
 enum class AtspiCallSize { single, bulk };
 
 // The connection to the accessibility bus and the calls every other piece makes over it. Every call
-// is bounded by a short timeout; an application that once let a call for a single fact time out
-// counts as stalled for a while, and calls to it then fail at once, so a hung application costs one timeout, not one per
-// element. Safe to use from several threads at once.
+// is bounded by a timeout; an application whose calls for single facts keep running out of time
+// counts as stalled for a while (AtspiStallTracker), and calls to it then fail at once, so a hung
+// application costs a timeout or two, not one per element. Safe to use from several threads at once.
 class AtspiBus {
 public:
     static constexpr int kCallTimeoutMs = 250;
-    static constexpr std::chrono::milliseconds kStallPenalty{2000};
 
     AtspiBus();
     AtspiBus(const AtspiBus&) = delete;
@@ -86,7 +86,7 @@ private:
     std::mutex cacheMutex_;
     std::unordered_map<std::string, pid_t> pids_;
     std::unordered_map<std::string, const AtspiToolkitRules*> toolkits_;
-    std::unordered_map<std::string, std::chrono::steady_clock::time_point> stalledUntil_;
+    AtspiStallTracker stalls_;
 };
 
 }  // namespace swisky

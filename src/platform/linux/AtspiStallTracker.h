@@ -1,0 +1,45 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+namespace swisky {
+
+// Which applications count as stalled, so that calls to them fail at once instead of each waiting
+// out its timeout. An application is stalled when its calls for single facts keep running out of
+// time with no answer in between: one call running out is not enough, as an application busy for
+// a moment (a browser laying out a large page) answers again soon, and calls sent together that
+// run out together count once. Safe to use from several threads at once.
+class AtspiStallTracker {
+public:
+    using Clock = std::chrono::steady_clock;
+    // A second call running out this long after the first confirms the stall.
+    static constexpr std::chrono::milliseconds kConfirmAfter{250};
+    // How long calls to a stalled application fail at once.
+    static constexpr std::chrono::milliseconds kPenalty{2000};
+    // Unique bus names are never reused: past this many records the old ones are forgotten.
+    static constexpr std::size_t kMaxRecords = 256;
+
+    void noteTimeout(const std::string& bus, Clock::time_point now);
+    // Any answer, even an error, shows the application alive.
+    void noteAnswer(const std::string& bus);
+    bool isStalled(const std::string& bus, Clock::time_point now);
+    void forget(const std::string& bus);
+
+private:
+    struct Record {
+        Clock::time_point firstTimeout;
+        bool stalled = false;
+        Clock::time_point stalledUntil;
+    };
+
+    std::mutex mutex_;
+    std::unordered_map<std::string, Record> records_;
+    // Lets an answer skip the lock while nothing is recorded, which is nearly always.
+    std::atomic<bool> anyRecords_{false};
+};
+
+}  // namespace swisky
