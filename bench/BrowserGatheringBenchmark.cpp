@@ -1,0 +1,198 @@
+// Gathering a real browser's window showing a local page of 300, 1,500 and 5,000 links and buttons,
+// in Firefox and in Chromium:
+//   Gathering: what one opening of The Input does (all sources, the front window gathered in bulk),
+//              each run from a cold start;
+//   NaiveWalk: every node of the window read level by level with pipelined calls (role, states,
+//              frame, name, children), nothing pruned, for comparison.
+// Needs a desktop with the accessibility bus: run inside tests/desktop/session, alone, e.g.
+//   tests/desktop/session build/bench/swisky_bench --benchmark_filter=Browser
+// A browser that is not installed, or no desktop, skips.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
+
+#include <QApplication>
+#include <QProcess>
+
+#include "Browsers.h"
+#include "engine/SearchEngine.h"
+#include "platform/Accessibility.h"
+#include "platform/Platform.h"
+#include "platform/QtRunLoop.h"
+#include "platform/UserDefaults.h"
+#include "platform/Workspace.h"
+#include "platform/linux/AtspiAccessibility.h"
+#include "platform/linux/AtspiElement.h"
+#include "platform/linux/AtspiFetcher.h"
+#include "platform/linux/LinuxPlatform.h"
+
+namespace swisky {
+namespace {
+
+using desktop::Browser;
+using desktop::BrowserKind;
+
+constexpr int kStartSeconds = 60;
+constexpr auto kNaiveDeadline = std::chrono::seconds(60);
+
+// Empty when the desktop is usable; else why not.
+std::string prepareDesktop() {
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) return "no X11 display: run inside tests/desktop/session";
+    static int argc = 1;
+    static char name[] = "swisky_bench";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        static QApplication app(argc, argv);
+        RunLoop::install(std::make_shared<QtRunLoop>());
+        UserDefaults::install(std::make_shared<MemoryUserDefaults>());
+        installLinuxPlatform();
+    } else if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        return "another benchmark made a non-GUI application first: run the browser benchmarks alone";
+    }
+    if (!AXIsProcessTrusted()) return "desktop accessibility is off or its bus is missing";
+    return {};
+}
+
+std::string activeWindowTitle() {
+    QProcess xdotool;
+    xdotool.start("xdotool", {"getactivewindow", "getwindowname"});
+    if (!xdotool.waitForFinished(3000)) return {};
+    return xdotool.readAllStandardOutput().toStdString();
+}
+
+// Keeps the browser of the running benchmark up between its repetitions; one at a time, so that
+// the other never stands in front.
+Browser* browserShowing(BrowserKind kind, int controls, std::string& error) {
+    static std::unique_ptr<Browser> browser;
+    static int shownControls = 0;
+    if (browser && browser->kind() == kind && shownControls == controls && browser->isRunning()) return browser.get();
+    browser = std::make_unique<Browser>(kind, controls);
+    shownControls = controls;
+    if (!browser->isInstalled()) {
+        error = std::string(desktop::browserProgram(kind)) + " is not installed";
+        browser.reset();
+        return nullptr;
+    }
+    if (!browser->start()) {
+        error = "the browser did not start";
+        browser.reset();
+        return nullptr;
+    }
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kStartSeconds);
+    while (activeWindowTitle().find(browser->pageTitle()) == std::string::npos) {
+        if (std::chrono::steady_clock::now() > until) {
+            error = "the browser did not show its page in time";
+            browser.reset();
+            return nullptr;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(3));  // its page on screen for a moment, as a user would see it
+    return browser.get();
+}
+
+std::shared_ptr<AtspiAccessibility> atspi() {
+    return std::dynamic_pointer_cast<AtspiAccessibility>(Platform::current().backends().accessibility);
+}
+
+// Runs off the main thread, which keeps serving Qt meanwhile, as an opening does.
+template <typename Work>
+auto offMainThread(Work work) {
+    auto future = std::async(std::launch::async, work);
+    while (future.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return future.get();
+}
+
+void BM_BrowserPage_Gathering(benchmark::State& state) {
+    auto kind = static_cast<BrowserKind>(state.range(0));
+    auto controls = static_cast<int>(state.range(1));
+    if (auto error = prepareDesktop(); !error.empty()) return state.SkipWithError(error.c_str());
+    std::string error;
+    auto* browser = browserShowing(kind, controls, error);
+    if (!browser) return state.SkipWithError(error.c_str());
+    std::size_t elements = 0;
+    for (auto _ : state) {
+        atspi()->dropSnapshots();
+        pid_t pid = browser->pid();
+        elements = offMainThread([pid] { return SearchEngine{}.gatherAllElements(pid).size(); });
+    }
+    state.counters["elements"] = static_cast<double>(elements);
+}
+
+// Every node of the front window, a level at a time: the children lists of one level, then the
+// facts of the next, each a pipelined round; nothing left out for being off screen or hidden.
+std::size_t naiveWalk(AtspiBus& bus, const AtspiRef& window) {
+    AtspiRoleNames roleNames;
+    AtspiFetcher fetcher(bus, roleNames);
+    auto deadline = std::chrono::steady_clock::now() + kNaiveDeadline;
+    const AtspiFields facts = fieldBits({AtspiField::role, AtspiField::name, AtspiField::description,
+                                         AtspiField::states, AtspiField::extents, AtspiField::childCount});
+    std::vector<std::unique_ptr<AtspiNode>> level;
+    level.push_back(std::make_unique<AtspiNode>());
+    level.back()->ref = window;
+    std::size_t count = 0;
+    for (int depth = 0; depth < 64 && !level.empty(); ++depth) {
+        std::vector<AtspiFetcher::Request> requests;
+        for (auto& node : level) requests.push_back({node.get(), facts | fieldBit(AtspiField::children)});
+        fetcher.fetch(requests, deadline);
+        count += level.size();
+        std::vector<std::unique_ptr<AtspiNode>> next;
+        for (auto& node : level) {
+            for (const auto& child : node->children) {
+                next.push_back(std::make_unique<AtspiNode>());
+                next.back()->ref = child;
+            }
+        }
+        level = std::move(next);
+    }
+    return count;
+}
+
+void BM_BrowserPage_NaiveWalk(benchmark::State& state) {
+    auto kind = static_cast<BrowserKind>(state.range(0));
+    auto controls = static_cast<int>(state.range(1));
+    if (auto error = prepareDesktop(); !error.empty()) return state.SkipWithError(error.c_str());
+    std::string error;
+    auto* browser = browserShowing(kind, controls, error);
+    if (!browser) return state.SkipWithError(error.c_str());
+    Value window;
+    if (AXUIElementCopyAttributeValue(AXUIElementCreateApplication(browser->pid()), "AXFocusedWindow", window) !=
+            kAXErrorSuccess ||
+        !atspiElementOf(window.asElement()))
+        return state.SkipWithError("no front window");
+    auto ref = atspiElementOf(window.asElement())->ref();
+    AtspiBus bus;
+    std::size_t nodes = 0;
+    for (auto _ : state) nodes = offMainThread([&] { return naiveWalk(bus, ref); });
+    state.counters["nodes"] = static_cast<double>(nodes);
+}
+
+void browserPages(benchmark::internal::Benchmark* benchmark) {
+    for (auto kind : {BrowserKind::firefox, BrowserKind::chromium})
+        for (int controls : {300, 1500, 5000}) benchmark->Args({static_cast<int>(kind), controls});
+    benchmark->ArgNames({"browser", "controls"});
+}
+
+BENCHMARK(BM_BrowserPage_Gathering)
+    ->Apply(browserPages)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
+BENCHMARK(BM_BrowserPage_NaiveWalk)
+    ->Apply(browserPages)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
+
+}  // namespace
+}  // namespace swisky
