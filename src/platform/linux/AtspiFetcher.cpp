@@ -144,6 +144,11 @@ int millisecondsLeft(AtspiDeadline deadline) {
 
 int callTimeoutMs(AtspiDeadline deadline) { return millisecondsLeft(deadline); }
 
+int AtspiFetcher::timeoutMs(AtspiDeadline deadline) const {
+    int left = callTimeoutMs(deadline);
+    return patience_ == Patience::deadline ? left : std::min(left, AtspiBus::kCallTimeoutMs);
+}
+
 struct AtspiFetcher::Pending {
     AtspiNode* node;
     AtspiField field;
@@ -198,7 +203,7 @@ void AtspiFetcher::fetch(const std::vector<Request>& requests, AtspiDeadline dea
 }
 
 void AtspiFetcher::send(AtspiNode& node, AtspiField field, AtspiDeadline deadline, std::vector<Pending>& pending) {
-    int timeout = callTimeoutMs(deadline);
+    int timeout = timeoutMs(deadline);
     if (timeout == 0) {
         node.fail(field, kAXErrorCannotComplete);
         return;
@@ -225,7 +230,7 @@ void AtspiFetcher::send(AtspiNode& node, AtspiField field, AtspiDeadline deadlin
             // A child that does not answer, or is not asked before the deadline, counts as not showing.
             node.childStates.assign(node.children.size(), 0);
             for (std::size_t i = 0; i < node.children.size() && i < kMaxChildren; ++i) {
-                if ((timeout = callTimeoutMs(deadline)) == 0) break;
+                if ((timeout = timeoutMs(deadline)) == 0) break;
                 add(bus_.callAsync(node.children[i], kAccessible, "GetState", {}, timeout), i);
             }
             node.set(F::childStates);

@@ -37,7 +37,12 @@ public:
         AtspiFields fields;
     };
 
-    AtspiFetcher(AtspiBus& bus, AtspiRoleNames& roleNames) : bus_(bus), roleNames_(roleNames) {}
+    // How long one call may wait. A live read (perhaps on the main thread) waits one call's timeout at
+    // most; a gathering runs in the background and lets a call wait up to its deadline.
+    enum class Patience { call, deadline };
+
+    AtspiFetcher(AtspiBus& bus, AtspiRoleNames& roleNames, Patience patience = Patience::call)
+        : bus_(bus), roleNames_(roleNames), patience_(patience) {}
 
     // Fills the requested fields that are not yet settled; a field that cannot be read records why.
     // Fields that depend on others (child states on children, the parent's role on the parent, the
@@ -49,14 +54,16 @@ private:
     void send(AtspiNode& node, AtspiField field, AtspiDeadline deadline, std::vector<Pending>& pending);
     void receive(Pending& pending);
     void receiveProperties(AtspiNode& node, const QDBusMessage& reply, AXError error);
+    int timeoutMs(AtspiDeadline deadline) const;
 
     AtspiBus& bus_;
     AtspiRoleNames& roleNames_;
+    Patience patience_;
 };
 
-// How long a call may wait: the rest of the deadline. An application busy with a large document
-// (a browser laying out a page) answers late but answers, and a gathering should have its answers;
-// one that hangs lets the call run out, is marked stalled then, and costs no more than the deadline.
+// How long a call of a gathering may wait: the rest of the deadline. An application busy with a
+// large document (a browser laying out a page) answers late but answers, and the gathering should
+// have its answers; one that hangs costs no more than the deadline.
 int callTimeoutMs(AtspiDeadline deadline);
 // Milliseconds left before a deadline; zero once it has passed.
 int millisecondsLeft(AtspiDeadline deadline);

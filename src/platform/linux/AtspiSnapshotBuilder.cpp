@@ -125,7 +125,7 @@ AtspiSnapshotRef AtspiSnapshotBuilder::build(const AtspiRef& window, AtspiDeadli
     if (!useToolkitCache_ || !loadFromCache(window, nodes, deadline)) {
         AtspiNode root;
         root.ref = window;
-        AtspiFetcher(bus_, roleNames_).fetch({{&root, kWalkFields | fieldBit(F::parent)}}, deadline);
+        AtspiFetcher(bus_, roleNames_, AtspiFetcher::Patience::deadline).fetch({{&root, kWalkFields | fieldBit(F::parent)}}, deadline);
         if (!root.has(F::role)) return nullptr;
         std::optional<CGRect> area;
         if (hasUsableExtents(root)) area = root.extents;
@@ -192,7 +192,7 @@ bool AtspiSnapshotBuilder::loadFromCache(const AtspiRef& window, NodeMap& nodes,
 
 void AtspiSnapshotBuilder::loadLevels(std::vector<AtspiRef> frontier, NodeMap& nodes,
                                       const std::optional<CGRect>& area, AtspiDeadline deadline) {
-    AtspiFetcher fetcher(bus_, roleNames_);
+    AtspiFetcher fetcher(bus_, roleNames_, AtspiFetcher::Patience::deadline);
     // One level per two rounds: the children lists of the frontier, then the new nodes' facts.
     for (int depth = 0; depth < kMaxDepth && !frontier.empty() && nodes.size() < kMaxNodes; ++depth) {
         fetchChildren(frontier, nodes, area, deadline);
@@ -229,7 +229,7 @@ void AtspiSnapshotBuilder::loadLevels(std::vector<AtspiRef> frontier, NodeMap& n
 // showing).
 void AtspiSnapshotBuilder::fetchChildren(const std::vector<AtspiRef>& frontier, NodeMap& nodes,
                                          const std::optional<CGRect>& area, AtspiDeadline deadline) {
-    AtspiFetcher fetcher(bus_, roleNames_);
+    AtspiFetcher fetcher(bus_, roleNames_, AtspiFetcher::Patience::deadline);
     std::vector<AtspiNode*> longLists;
     std::vector<AtspiFetcher::Request> requests;
     for (const auto& ref : frontier) {
@@ -268,7 +268,7 @@ void AtspiSnapshotBuilder::fetchChildren(const std::vector<AtspiRef>& frontier, 
 // the accessibility bus only once a client first asks, a moment later; until then its members have
 // no frames either. Its frame is asked again until it has one.
 void AtspiSnapshotBuilder::waitForLayout(const std::vector<AtspiNode*>& lists, AtspiDeadline deadline) {
-    AtspiFetcher fetcher(bus_, roleNames_);
+    AtspiFetcher fetcher(bus_, roleNames_, AtspiFetcher::Patience::deadline);
     for (int wait = 0; wait < kLayoutWaits; ++wait) {
         std::vector<AtspiFetcher::Request> requests;
         for (auto* node : lists) {
@@ -355,14 +355,14 @@ void AtspiSnapshotBuilder::fetchShowingDetails(NodeMap& nodes, AtspiDeadline dea
         requests.push_back({&node, fields});
     }
     for (auto& [role, node] : roleNameAskers) requests.push_back({node, fieldBit(F::localizedRole)});
-    AtspiFetcher(bus_, roleNames_).fetch(requests, deadline);
+    AtspiFetcher(bus_, roleNames_, AtspiFetcher::Patience::deadline).fetch(requests, deadline);
 
     // The texts of nameless static texts, from those that turned out to offer the text interface.
     requests.clear();
     for (auto& [ref, node] : nodes) {
         if (missingFields(node, "AXValue") & fieldBit(F::text)) requests.push_back({&node, fieldBit(F::text)});
     }
-    if (!requests.empty()) AtspiFetcher(bus_, roleNames_).fetch(requests, deadline);
+    if (!requests.empty()) AtspiFetcher(bus_, roleNames_, AtspiFetcher::Patience::deadline).fetch(requests, deadline);
 
     for (auto& [ref, node] : nodes) {
         if (node.has(F::role) && !node.has(F::localizedRole) && roleNames_.find(ref.bus, node.role, node.localizedRole))
