@@ -65,9 +65,10 @@ SearchEngine engineWith(FuzzyMatchingFlavor flavor) {
 
 void run(benchmark::State& state, FuzzyMatchingFlavor flavor, const std::string& text) {
     auto engine = engineWith(flavor);
+    const auto& set = elements();  // made (and folded) before the clock runs, as a gathering does
     std::size_t matches = 0;
     for (auto _ : state) {
-        auto result = engine.search(elements(), text);
+        auto result = engine.search(set, text);
         matches = result.size();
         benchmark::DoNotOptimize(result);
     }
@@ -86,9 +87,10 @@ void SearchExtended(benchmark::State& state, const std::string& text) {
 // again for every element, as matchesExtended alone does.
 void SearchExtendedPerElementCompile(benchmark::State& state, const std::string& text) {
     auto engine = engineWith(FuzzyMatchingFlavor::swiskyExtended);
+    const auto& set = elements();
     std::size_t matches = 0;
     for (auto _ : state) {
-        auto result = elements().filter([&](const AccessibilityElement& e) { return engine.matchesExtended(e, text); });
+        auto result = set.filter([&](const AccessibilityElement& e) { return engine.matchesExtended(e, text); });
         matches = result.size();
         benchmark::DoNotOptimize(result);
     }
@@ -116,9 +118,10 @@ const AccessibilityElementSet& hostileElements() {
 
 void SearchExtendedHostile(benchmark::State& state, const std::string& text) {
     auto engine = engineWith(FuzzyMatchingFlavor::swiskyExtended);
+    const auto& set = hostileElements();
     std::size_t matches = 0;
     for (auto _ : state) {
-        auto result = engine.search(hostileElements(), text);
+        auto result = engine.search(set, text);
         matches = result.size();
         benchmark::DoNotOptimize(result);
     }

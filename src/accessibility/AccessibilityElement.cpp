@@ -3,9 +3,15 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "common/FoldedText.h"
 #include "common/GeometryHashing.h"
 
 namespace swisky {
+
+AccessibilityElement::AccessibilityElement() {
+    static const auto none = made({});
+    texts_ = none;
+}
 
 AccessibilityElement::AccessibilityElement(AccessibilityElementRole role, std::string roleDescription,
                                            std::optional<std::string> subrole, std::optional<std::string> label,
@@ -15,18 +21,22 @@ AccessibilityElement::AccessibilityElement(AccessibilityElementRole role, std::s
                                            std::optional<std::string> placeholder, std::optional<URL> url,
                                            std::optional<std::string> identifier)
     : role_(role),
-      roleDescription_(std::move(roleDescription)),
-      subrole_(std::move(subrole)),
-      label_(std::move(label)),
-      title_(std::move(title)),
-      help_(std::move(help)),
       position_(position),
       size_(size),
-      value_(std::move(value)),
-      valueDescription_(std::move(valueDescription)),
-      placeholder_(std::move(placeholder)),
-      url_(std::move(url)),
-      identifier_(std::move(identifier)) {}
+      texts_(made({std::move(roleDescription), std::move(subrole), std::move(label), std::move(title),
+                   std::move(help), std::move(value), std::move(valueDescription), std::move(placeholder),
+                   std::move(url), std::move(identifier)})) {}
+
+void AccessibilityElement::setRoleDescription(std::string roleDescription) {
+    Texts texts = *texts_;
+    texts.roleDescription = std::move(roleDescription);
+    texts_ = made(std::move(texts));
+}
+
+std::shared_ptr<const AccessibilityElement::Texts> AccessibilityElement::made(Texts texts) {
+    texts.fold();
+    return std::make_shared<const Texts>(std::move(texts));
+}
 
 namespace {
 
@@ -59,13 +69,36 @@ std::uint64_t mix(std::uint64_t x) {
 }  // namespace
 
 std::string AccessibilityElement::textsWithRole() const {
-    return joinedWithBlanks({&roleDescription_, orNull(subrole_), orNull(label_), orNull(title_), orNull(help_),
-                             orNull(value_), orNull(valueDescription_), orNull(placeholder_)});
+    const auto& t = *texts_;
+    return joinedWithBlanks({&t.roleDescription, orNull(t.subrole), orNull(t.label), orNull(t.title), orNull(t.help),
+                             orNull(t.value), orNull(t.valueDescription), orNull(t.placeholder)});
 }
 
 std::string AccessibilityElement::texts() const {
-    return joinedWithBlanks({orNull(label_), orNull(title_), orNull(help_), orNull(value_),
-                             orNull(valueDescription_), orNull(placeholder_)});
+    const auto& t = *texts_;
+    return joinedWithBlanks({orNull(t.label), orNull(t.title), orNull(t.help), orNull(t.value),
+                             orNull(t.valueDescription), orNull(t.placeholder)});
+}
+
+// Folding field by field gives the folded joined text: blanks stop every context the folding looks
+// at (composition, final sigma).
+void AccessibilityElement::Texts::fold() {
+    const std::optional<std::string>* fields[] = {&label, &title, &help, &value, &valueDescription, &placeholder};
+    std::size_t length = roleDescription.size() + (subrole ? subrole->size() : 0) + 7;
+    for (const auto* field : fields) length += *field ? (*field)->size() : 0;
+    folded.clear();
+    folded.reserve(length);  // ASCII folds to as many bytes
+    appendFoldedText(roleDescription, folded);
+    folded += ' ';
+    if (subrole) appendFoldedText(*subrole, folded);
+    folded += ' ';
+    foldedTextsStart = folded.size();
+    bool first = true;
+    for (const auto* field : fields) {
+        if (!first) folded += ' ';
+        first = false;
+        if (*field) appendFoldedText(**field, folded);
+    }
 }
 
 std::size_t AccessibilityElementHash::operator()(const AccessibilityElement& element) const noexcept {

@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "accessibility/AccessibilityElementRole.h"
 #include "platform/Geometry.h"
@@ -17,7 +19,7 @@ namespace swisky {
 // through the frame. Identity is role, position and size only.
 class AccessibilityElement {
 public:
-    AccessibilityElement() = default;
+    AccessibilityElement();
     AccessibilityElement(AccessibilityElementRole role, std::string roleDescription, std::optional<std::string> subrole,
                          std::optional<std::string> label, std::optional<std::string> title,
                          std::optional<std::string> help, CGPoint position, CGSize size,
@@ -26,27 +28,31 @@ public:
                          std::optional<std::string> identifier);
 
     AccessibilityElementRole role() const { return role_; }
-    const std::string& roleDescription() const { return roleDescription_; }
-    const std::optional<std::string>& subrole() const { return subrole_; }
-    const std::optional<std::string>& label() const { return label_; }
-    const std::optional<std::string>& title() const { return title_; }
-    const std::optional<std::string>& help() const { return help_; }
+    const std::string& roleDescription() const { return texts_->roleDescription; }
+    const std::optional<std::string>& subrole() const { return texts_->subrole; }
+    const std::optional<std::string>& label() const { return texts_->label; }
+    const std::optional<std::string>& title() const { return texts_->title; }
+    const std::optional<std::string>& help() const { return texts_->help; }
     CGPoint position() const { return position_; }
     CGSize size() const { return size_; }
-    const std::optional<std::string>& value() const { return value_; }
-    const std::optional<std::string>& valueDescription() const { return valueDescription_; }
-    const std::optional<std::string>& placeholder() const { return placeholder_; }
-    const std::optional<URL>& url() const { return url_; }
-    const std::optional<std::string>& identifier() const { return identifier_; }
+    const std::optional<std::string>& value() const { return texts_->value; }
+    const std::optional<std::string>& valueDescription() const { return texts_->valueDescription; }
+    const std::optional<std::string>& placeholder() const { return texts_->placeholder; }
+    const std::optional<URL>& url() const { return texts_->url; }
+    const std::optional<std::string>& identifier() const { return texts_->identifier; }
 
     // The one writable field: the status-item source puts the owner's name in front of it.
-    void setRoleDescription(std::string roleDescription) { roleDescription_ = std::move(roleDescription); }
+    void setRoleDescription(std::string roleDescription);
 
     // roleDescription, subrole, label, title, help, value, valueDescription, placeholder joined by
     // single blanks; absent fields are empty, so there are always seven blanks.
     std::string textsWithRole() const;
     // label, title, help, value, valueDescription, placeholder joined by single blanks (five blanks).
     std::string texts() const;
+    // The folded forms (common/FoldedText.h) of textsWithRole and texts, which every typed change is
+    // matched against: folded once when the element is made, not on every keystroke.
+    std::string_view foldedTextsWithRole() const { return texts_->folded; }
+    std::string_view foldedTexts() const { return foldedTextsWithRole().substr(texts_->foldedTextsStart); }
 
     // Same role and the same coordinates as numbers (-0.0 == 0.0; NaN equals nothing).
     friend bool operator==(const AccessibilityElement& a, const AccessibilityElement& b) {
@@ -55,19 +61,30 @@ public:
     }
 
 private:
+    // The texts never change once made (a new role description makes new ones), so copies share
+    // them: a search that keeps thousands of elements with long texts copies none of the texts.
+    struct Texts {
+        std::string roleDescription;
+        std::optional<std::string> subrole;
+        std::optional<std::string> label;
+        std::optional<std::string> title;
+        std::optional<std::string> help;
+        std::optional<std::string> value;
+        std::optional<std::string> valueDescription;
+        std::optional<std::string> placeholder;
+        std::optional<URL> url;
+        std::optional<std::string> identifier;
+        std::string folded;
+        std::size_t foldedTextsStart = 0;
+
+        void fold();
+    };
+    static std::shared_ptr<const Texts> made(Texts texts);
+
     AccessibilityElementRole role_ = AccessibilityElementRole::someOtherShit;
-    std::string roleDescription_;
-    std::optional<std::string> subrole_;
-    std::optional<std::string> label_;
-    std::optional<std::string> title_;
-    std::optional<std::string> help_;
     CGPoint position_;
     CGSize size_;
-    std::optional<std::string> value_;
-    std::optional<std::string> valueDescription_;
-    std::optional<std::string> placeholder_;
-    std::optional<URL> url_;
-    std::optional<std::string> identifier_;
+    std::shared_ptr<const Texts> texts_;
 };
 
 // Hashes what == compares: the role's raw value, then the four coordinates' bit patterns with

@@ -149,23 +149,6 @@ std::unique_ptr<InitialsPattern> InitialsPattern::make(std::string_view foldedTe
     return initials;
 }
 
-// Where "\S* *" from a character start can end at most: over the non-space characters, then over
-// the blanks (U+0020 only) that follow. Every character start in between ends at the same place,
-// so the last answer serves the offsets it covers; the scan asks in (nearly) increasing order.
-std::size_t InitialsPattern::blockEnd(std::string_view subject, std::size_t from) {
-    if (blockFrom_ <= from && from < blockEnd_) return blockEnd_;
-    std::size_t offset = from;
-    while (offset < subject.size()) {
-        std::size_t next = offset;
-        if (isSpace(codePointAt(subject, next))) break;
-        offset = next;
-    }
-    while (offset < subject.size() && subject[offset] == ' ') ++offset;
-    blockFrom_ = from;
-    blockEnd_ = offset;
-    return offset;
-}
-
 // The pieces occur in order without overlapping: necessary for a match, and found with plain
 // substring searches, so most subjects are settled without the scan.
 bool InitialsPattern::occurInOrder(std::string_view subject) const {
@@ -178,48 +161,53 @@ bool InitialsPattern::occurInOrder(std::string_view subject) const {
     return true;
 }
 
-// Where piece k may start: spans [from, to] of subject offsets, in increasing order, merged where
-// they overlap; spans behind the scan are dropped from the front.
+// Where piece k may start: from the ends of its earlier finds, which come in increasing order, to
+// wherever "\S* *" reaches from them.
 void InitialsPattern::Reach::clear() {
-    spans.clear();
+    starts.clear();
     head = 0;
+    latest = std::string_view::npos;
 }
 
-void InitialsPattern::Reach::add(std::size_t from, std::size_t to) {
-    if (head < spans.size() && from <= spans.back().second + 1) {
-        spans.back().second = std::max(spans.back().second, to);
-        return;
-    }
-    spans.emplace_back(from, to);
+void InitialsPattern::Reach::add(std::size_t from) {
+    if (starts.empty() || starts.back() != from) starts.push_back(from);
 }
 
-bool InitialsPattern::Reach::covers(std::size_t offset) {
-    while (head < spans.size() && spans[head].second < offset) ++head;
-    return head < spans.size() && spans[head].first <= offset;
+// Only the latest start at or before the offset matters: "\S* *" reaches the offset from a start
+// unless a space lies between them that is not one of the blanks just before the offset, and the
+// later the start, the fewer characters lie between.
+bool InitialsPattern::Reach::covers(std::size_t offset, std::size_t reachableFrom) {
+    while (head < starts.size() && starts[head] <= offset) latest = starts[head++];
+    return latest != std::string_view::npos && latest >= reachableFrom;
 }
 
 // One pass over the subject: a piece found at a word start where it may start lets the next piece
-// start anywhere "\S* *" reaches from its end.
+// start anywhere "\S* *" reaches from its end. How far that is becomes known as the pass goes on,
+// so a match near the start of a long text is found without reading the rest.
 bool InitialsPattern::matches(std::string_view foldedSubject) {
     if (pieces_.empty() || !occurInOrder(foldedSubject)) return false;
-    blockFrom_ = blockEnd_ = 0;
     reach_.resize(pieces_.size());
     for (auto& reach : reach_) reach.clear();
-    std::size_t frontier = 0;  // the last piece that may start somewhere
+    std::size_t frontier = 0;       // the last piece that may start somewhere
+    std::size_t reachableFrom = 0;  // starts before this cannot reach the offset
+    std::size_t afterSpace = 0;     // just past the start of the last space character
     for (std::size_t offset = 0; offset < foldedSubject.size();) {
         std::optional<bool> boundary;
         for (std::size_t k = 0; k <= frontier; ++k) {
             const auto& piece = pieces_[k];
             if (foldedSubject.compare(offset, piece.size(), piece) != 0) continue;
-            if (k > 0 && !reach_[k].covers(offset)) continue;
+            if (k > 0 && !reach_[k].covers(offset, reachableFrom)) continue;
             if (!boundary) boundary = isWordBoundary(foldedSubject, offset);
             if (!*boundary) break;
             if (k + 1 == pieces_.size()) return true;
-            std::size_t end = offset + piece.size();
-            reach_[k + 1].add(end, blockEnd(foldedSubject, end));
+            reach_[k + 1].add(offset + piece.size());
             frontier = std::max(frontier, k + 1);
         }
-        codePointAt(foldedSubject, offset);
+        std::size_t at = offset;
+        UChar32 c = codePointAt(foldedSubject, offset);
+        if (c == ' ') afterSpace = at + 1;                        // blanks extend every block before them
+        else if (isSpace(c)) afterSpace = reachableFrom = at + 1;  // other spaces end them
+        else reachableFrom = afterSpace;                           // so does a non-space after a space
     }
     return false;
 }

@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include <unicode/unistr.h>
@@ -32,22 +31,19 @@ public:
 private:
     InitialsPattern() = default;
     bool occurInOrder(std::string_view subject) const;
-    std::size_t blockEnd(std::string_view subject, std::size_t from);
 
     // The characters in typed order, as UTF-8.
     std::vector<std::string> pieces_;
     struct Reach {
-        std::vector<std::pair<std::size_t, std::size_t>> spans;
+        std::vector<std::size_t> starts;
         std::size_t head = 0;
+        std::size_t latest = std::string_view::npos;
         void clear();
-        void add(std::size_t from, std::size_t to);
-        bool covers(std::size_t offset);
+        void add(std::size_t from);
+        bool covers(std::size_t offset, std::size_t reachableFrom);
     };
-    // For each piece, the subject offsets it may start at; reused from call to call.
+    // For each piece, the subject offsets it may start from; reused from call to call.
     std::vector<Reach> reach_;
-    // The last answer of blockEnd: the offsets from blockFrom_ up to blockEnd_ end there.
-    std::size_t blockFrom_ = 0;
-    std::size_t blockEnd_ = 0;
 };
 
 }  // namespace swisky

@@ -1,6 +1,8 @@
 #include "engine/SearchQuery.h"
 
-#include "engine/FoldedText.h"
+#include <cstring>
+
+#include "common/FoldedText.h"
 
 namespace swisky {
 
@@ -19,47 +21,31 @@ std::vector<std::string> foldedWordsOf(std::string_view text) {
     return words;
 }
 
-void appendFoldedField(const std::optional<std::string>& field, std::string& out) {
-    if (field) appendFoldedText(*field, out);
+// In a long text, memmem: it skips past impossible positions, where string_view::find compares at
+// every occurrence of the word's first byte (thousands of times in a text of one-letter words). In
+// a short one find, which memmem's set-up costs more than.
+bool contains(std::string_view text, std::string_view word) {
+    constexpr std::size_t kLongText = 256;
+    if (text.size() < kLongText) return text.find(word) != std::string_view::npos;
+    return memmem(text.data(), text.size(), word.data(), word.size()) != nullptr;
 }
 
 }  // namespace
 
 SearchQuery::SearchQuery(std::string_view text) : text_(text), foldedWords_(foldedWordsOf(text)) {}
 
-// Folding field by field gives the folded joined text: blanks stop every context the folding
-// looks at (composition, final sigma), and the words never span a blank.
-void SearchQuery::foldTextsOf(const AccessibilityElement& element) {
-    folded_.clear();
-    appendFoldedText(element.roleDescription(), folded_);
-    folded_ += ' ';
-    appendFoldedField(element.subrole(), folded_);
-    folded_ += ' ';
-    textsStart_ = folded_.size();
-    const std::optional<std::string>* texts[] = {&element.label(), &element.title(),
-                                                 &element.help(),  &element.value(),
-                                                 &element.valueDescription(), &element.placeholder()};
-    bool first = true;
-    for (auto field : texts) {
-        if (!first) folded_ += ' ';
-        first = false;
-        appendFoldedField(*field, folded_);
-    }
-}
-
 bool SearchQuery::matchesClassic(const AccessibilityElement& element) {
     if (foldedWords_.empty()) return true;
-    foldTextsOf(element);
     // A word that folds to nothing (a lone combining mark) is found nowhere, as an empty word.
     for (const auto& word : foldedWords_)
-        if (word.empty() || foldedTextsWithRole().find(word) == std::string_view::npos) return false;
+        if (word.empty() || !contains(element.foldedTextsWithRole(), word)) return false;
     return true;
 }
 
 bool SearchQuery::matchesExtended(const AccessibilityElement& element) {
-    if (matchesClassic(element)) return true;  // also folded the element's texts
+    if (matchesClassic(element)) return true;
     auto pattern = initials();
-    return pattern && pattern->matches(foldedTexts());
+    return pattern && pattern->matches(element.foldedTexts());
 }
 
 InitialsPattern* SearchQuery::initials() {

@@ -11,8 +11,9 @@
 namespace swisky {
 
 // One typed text prepared for matching many elements: its folded words and, on first need, its
-// initials pattern. The results are those of folding and compiling afresh for every element; only
-// the work is shared. Not thread-safe (it reuses its buffers).
+// initials pattern, matched against the texts each element folded when it was made. The results
+// are those of folding and compiling afresh for every element; only the work is shared. Not
+// thread-safe (the pattern reuses its buffers).
 class SearchQuery {
 public:
     explicit SearchQuery(std::string_view text);
@@ -23,18 +24,12 @@ public:
     bool matchesExtended(const AccessibilityElement& element);
 
 private:
-    void foldTextsOf(const AccessibilityElement& element);
-    std::string_view foldedTextsWithRole() const { return folded_; }
-    std::string_view foldedTexts() const { return std::string_view(folded_).substr(textsStart_); }
     InitialsPattern* initials();
 
     std::string text_;
     std::vector<std::string> foldedWords_;
     std::unique_ptr<InitialsPattern> initials_;
     bool initialsMade_ = false;
-    // The folded textsWithRole of the element last looked at; texts is its tail from textsStart_.
-    std::string folded_;
-    std::size_t textsStart_ = 0;
 };
 
 }  // namespace swisky

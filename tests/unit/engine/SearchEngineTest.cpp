@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/FoldedText.h"
+#include "common/FoldedText.h"
 #include "engine/SearchEngine.h"
 #include "support/ElementRecords.h"
 
@@ -109,6 +109,20 @@ TEST_F(SearchEngineTest, ResultKeepsTheGivenOrderAndTheStoredFlavourDecides) {
     Settings::fuzzyMatchingFlavor().set(FuzzyMatchingFlavor::swiskyExtended);  // e.g. the Search pane
     EXPECT_EQ(copy.search(elements, "hf"), AccessibilityElementSet({elements[0], elements[1], elements[3]}));
     EXPECT_EQ(engine.search(elements, "HF"), AccessibilityElementSet({elements[0], elements[1], elements[3]}));
+}
+
+// Elements fold their texts once; a renamed role (a status item given its owner's name) is searched
+// by its new words, and copies made before keep the old ones.
+TEST_F(SearchEngineTest, ARenamedRoleIsSearchedByItsNewWords) {
+    auto item = makeElement({.roleDescription = "status item", .title = "12:00"});
+    auto before = item;
+    item.setRoleDescription("\xC3\x89tat status item");
+    for (auto flavour : allCases<FuzzyMatchingFlavor>()) {
+        engine.fuzzyMatchingFlavor = flavour;
+        EXPECT_EQ(engine.search({item}, "etat").size(), 1u);
+        EXPECT_EQ(engine.search({before}, "etat").size(), 0u);
+        EXPECT_EQ(engine.search({before}, "status").size(), 1u);
+    }
 }
 
 TEST(FoldedTextTest, RemovesDiacriticsAndLowerCases) {

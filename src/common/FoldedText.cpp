@@ -1,4 +1,4 @@
-#include "engine/FoldedText.h"
+#include "common/FoldedText.h"
 
 #include <unicode/locid.h>
 #include <unicode/normalizer2.h>
