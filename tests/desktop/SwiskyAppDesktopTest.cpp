@@ -93,8 +93,6 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(config.isValid());
         ASSERT_TRUE(SampleApp::shared().activate());
-        appeared = DistributedNotificationCenter::observe("SwiskyInputDidAppear", [this] { ++appearances; });
-        disappeared = DistributedNotificationCenter::observe("SwiskyInputDidDisappear", [this] { ++disappearances; });
         auto environment = QProcessEnvironment::systemEnvironment();
         environment.insert("XDG_CONFIG_HOME", config.path());  // fresh settings: the default shortcut
         swisky.setProcessEnvironment(environment);
@@ -106,6 +104,10 @@ protected:
         ASSERT_TRUE(waitUntil([] { return !anotherClientCanGrabCtrlShiftSpace(); }, kStartSeconds))
             << "Swisky did not take its shortcut";
         ASSERT_TRUE(SampleApp::shared().activate());
+        // Counted from here on: a signal of the previous test's Swisky, still on its way while that one
+        // was stopped, must not count for this one.
+        appeared = DistributedNotificationCenter::observe("SwiskyInputDidAppear", [this] { ++appearances; });
+        disappeared = DistributedNotificationCenter::observe("SwiskyInputDidDisappear", [this] { ++disappearances; });
     }
 
     void TearDown() override {
@@ -199,6 +201,7 @@ TEST_F(SwiskyAppDesktopTest, XdgOpenOfASwiskyURLReachesTheRunningSwisky) {
     letSwiskyWork(1.0);
     pressKey(kReturnKey);
     EXPECT_TRUE(app.waitForNewActivation("button Save", before)) << ::testing::PrintToString(app.activations());
+    EXPECT_TRUE(waitForDisappearances(1));
 }
 
 TEST_F(SwiskyAppDesktopTest, BadCommandLinesGetAnAnswerAndTheRunningSwiskyCarriesOn) {
@@ -254,6 +257,7 @@ TEST_F(SwiskyAppDesktopTest, AccessibilitySwitchedOffShowsThePanelAndOnAgainStar
     EXPECT_EQ(disappearances, 0) << "The Input closed again by itself";
     pressKey(kReturnKey);
     EXPECT_TRUE(app.waitForNewActivation("button Save", before)) << ::testing::PrintToString(app.activations());
+    EXPECT_TRUE(waitForDisappearances(1));
     EXPECT_TRUE(swiskyRuns());
 }
 
