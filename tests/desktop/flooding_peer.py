@@ -1,12 +1,14 @@
 #!/usr/bin/python3
 """A misbehaving application on the accessibility bus, for Swisky's desktop tests.
 
-Its toolkit cache answers with one showing window that lists COUNT showing push buttons as its
-children; every other object answers the way a live application's would: a showing, visible push
-button of 10 x 10 pixels without children. Its bus name is printed on the first line of standard
-output once it is ready; it runs until killed.
+Its one showing window has COUNT showing push buttons as children, and every way of asking for them
+answers with the whole list: GetChildren, the Collection queries (whatever count they ask for) and
+the toolkit cache. Every other object answers the way a live application's would: a showing, visible
+push button of 10 x 10 pixels without children. It reports TOOLKIT as its toolkit's name ("GTK"
+makes a reader use the cache). Its bus name is printed on the first line of standard output once it
+is ready; it runs until killed.
 
-    /usr/bin/python3 flooding_peer.py [COUNT]     (COUNT defaults to 20000; needs python3-dbus)
+    /usr/bin/python3 flooding_peer.py [COUNT [TOOLKIT]]   (defaults 20000 and "flood"; needs python3-dbus)
 """
 import sys
 
@@ -20,25 +22,38 @@ STATE_SHOWING, STATE_VISIBLE = 25, 30
 STATES = dbus.Array([dbus.UInt32((1 << STATE_SHOWING) | (1 << STATE_VISIBLE)), dbus.UInt32(0)], signature="u")
 WINDOW, ROOT = "/org/a11y/atspi/accessible/window", "/org/a11y/atspi/accessible/root"
 INTERFACES = dbus.Array(["org.a11y.atspi.Accessible", "org.a11y.atspi.Component"], signature="s")
+REFS = "a(so)"
+
+
+def child_refs(bus, count):
+    # Plain tuples: dbus-python marshals them several times faster than its own types.
+    return [(bus, f"/b/{i}") for i in range(count)]
 
 
 def cache_items(bus, count):
-    def ref(path):
-        return dbus.Struct((bus, dbus.ObjectPath(path)), signature="so")
-
-    root, window = ref(ROOT), ref(WINDOW)
-    items = [dbus.Struct((window, root, root, 0, count, INTERFACES, "Flood", dbus.UInt32(ROLE_FRAME), "", STATES))]
-    button = dbus.UInt32(ROLE_PUSH_BUTTON)
-    for i in range(count):
-        items.append(dbus.Struct((ref(f"/b/{i}"), root, window, i, 0, INTERFACES, f"b{i}", button, "", STATES)))
-    return dbus.Array(items, signature="((so)(so)(so)iiassusau)")
+    root, window = (bus, ROOT), (bus, WINDOW)
+    interfaces, states = list(INTERFACES), [int(word) for word in STATES]
+    items = [(window, root, root, 0, count, interfaces, "Flood", ROLE_FRAME, "", states)]
+    items.extend(((bus, f"/b/{i}"), root, window, i, 0, interfaces, f"b{i}", ROLE_PUSH_BUTTON, "", states)
+                 for i in range(count))
+    return items
 
 
 class Peer(dbus.service.FallbackObject):
-    def __init__(self, bus, items):
+    def __init__(self, bus, count, toolkit):
         super().__init__(bus, "/")
         self.bus_name = bus.get_unique_name()
-        self.items = items
+        self.count = count
+        self.toolkit = toolkit
+        self.children = child_refs(self.bus_name, count)
+        # Built before it is ready: only a toolkit with a cache is asked for it.
+        self.items = cache_items(self.bus_name, count) if toolkit.lower().startswith("gtk") else []
+
+    def properties(self, path):
+        window = path == WINDOW
+        return {"Name": "Flood" if window else "b", "Description": "",
+                "ChildCount": dbus.Int32(self.count if window else 0),
+                "Parent": dbus.Struct((self.bus_name, dbus.ObjectPath(ROOT if window else WINDOW)), signature="so")}
 
     @dbus.service.method("org.a11y.atspi.Cache", out_signature="a((so)(so)(so)iiassusau)")
     def GetItems(self):
@@ -46,30 +61,46 @@ class Peer(dbus.service.FallbackObject):
 
     @dbus.service.method("org.freedesktop.DBus.Properties", in_signature="ss", out_signature="v", path_keyword="path")
     def Get(self, interface, name, path):
-        parent = ROOT if path == WINDOW else WINDOW
-        values = {"ToolkitName": "flood", "Name": "b", "Description": "", "ChildCount": dbus.Int32(0),
-                  "Parent": dbus.Struct((self.bus_name, dbus.ObjectPath(parent)), signature="so")}
+        values = dict(self.properties(path), ToolkitName=self.toolkit, Version="3.24")
         if name not in values:
             raise dbus.exceptions.DBusException("no such property", name="org.freedesktop.DBus.Error.UnknownProperty")
         return values[name]
 
     @dbus.service.method("org.freedesktop.DBus.Properties", in_signature="s", out_signature="a{sv}", path_keyword="path")
     def GetAll(self, interface, path):
-        parent = ROOT if path == WINDOW else WINDOW
-        return {"Name": "b", "Description": "", "ChildCount": dbus.Int32(0),
-                "Parent": dbus.Struct((self.bus_name, dbus.ObjectPath(parent)), signature="so")}
+        return self.properties(path)
 
     @dbus.service.method("org.a11y.atspi.Accessible", out_signature="au")
     def GetState(self):
         return STATES
 
-    @dbus.service.method("org.a11y.atspi.Accessible", out_signature="u")
-    def GetRole(self):
-        return ROLE_PUSH_BUTTON
+    @dbus.service.method("org.a11y.atspi.Accessible", out_signature="u", path_keyword="path")
+    def GetRole(self, path):
+        return ROLE_FRAME if path == WINDOW else ROLE_PUSH_BUTTON
 
-    @dbus.service.method("org.a11y.atspi.Accessible", out_signature="a(so)")
-    def GetChildren(self):
-        return dbus.Array([], signature="(so)")
+    @dbus.service.method("org.a11y.atspi.Accessible", out_signature=REFS, path_keyword="path")
+    def GetChildren(self, path):
+        return self.children if path == WINDOW else []
+
+    @dbus.service.method("org.a11y.atspi.Accessible", in_signature="i", out_signature="(so)", path_keyword="path")
+    def GetChildAtIndex(self, index, path):
+        if path != WINDOW or not 0 <= index < self.count:
+            return (self.bus_name, "/org/a11y/atspi/null")
+        return self.children[index]
+
+    # Asked for the showing children up to some count, it answers all of them.
+    @dbus.service.method("org.a11y.atspi.Collection", in_signature="(aiia{ss}iaiiasib)uib", out_signature=REFS,
+                         path_keyword="path")
+    def GetMatches(self, rule, sort_by, count, traverse, path):
+        return self.children if path == WINDOW else []
+
+    # Asked for some siblings after a child, it answers all the children after it.
+    @dbus.service.method("org.a11y.atspi.Collection", in_signature="o(aiia{ss}iaiiasib)uuib", out_signature=REFS,
+                         path_keyword="path")
+    def GetMatchesFrom(self, start, rule, sort_by, tree, count, traverse, path):
+        if path != WINDOW or not start.startswith("/b/"):
+            return []
+        return self.children[int(start[3:]) + 1:]
 
     @dbus.service.method("org.a11y.atspi.Accessible", out_signature="as")
     def GetInterfaces(self):
@@ -79,18 +110,18 @@ class Peer(dbus.service.FallbackObject):
     def GetLocalizedRoleName(self):
         return "push button"
 
-    @dbus.service.method("org.a11y.atspi.Component", in_signature="u", out_signature="(iiii)")
-    def GetExtents(self, coordinates):
-        return (0, 0, 10, 10)
+    @dbus.service.method("org.a11y.atspi.Component", in_signature="u", out_signature="(iiii)", path_keyword="path")
+    def GetExtents(self, coordinates, path):
+        return (0, 0, 800, 600) if path == WINDOW else (0, 0, 10, 10)
 
 
 def main():
     count = int(sys.argv[1]) if len(sys.argv) > 1 else 20000
+    toolkit = sys.argv[2] if len(sys.argv) > 2 else "flood"
     dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
     address = dbus.SessionBus().call_blocking("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", "", [])
     bus = dbus.bus.BusConnection(str(address))
-    name = bus.get_unique_name()
-    peer = Peer(bus, cache_items(name, count))
+    peer = Peer(bus, count, toolkit)
     print(peer.bus_name, flush=True)
     GLib.MainLoop().run()
 

@@ -306,8 +306,7 @@ void AtspiFetcher::receive(Pending& pending) {
             break;
         case F::children:
         case F::showingChildren:
-            node.children = atspiReply::refList(reply);
-            if (node.children.size() > kMaxChildren) node.children.resize(kMaxChildren);
+            node.children = atspiReply::refList(reply, kMaxChildren);
             node.set(F::children);
             break;
         case F::extents: {

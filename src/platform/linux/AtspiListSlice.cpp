@@ -67,8 +67,7 @@ std::optional<std::vector<AtspiRef>> readSlice(AtspiBus& bus, const AtspiRef& li
                           timeout, AtspiCallSize::bulk);
     if (AtspiBus::errorOf(reply) != kAXErrorSuccess) return std::nullopt;
     std::vector<AtspiRef> members{start};
-    auto following = atspiReply::refList(reply);
-    if (following.size() > static_cast<std::size_t>(count)) following.resize(count);
+    auto following = atspiReply::refList(reply, static_cast<std::size_t>(count));
     members.insert(members.end(), following.begin(), following.end());
     return members;
 }

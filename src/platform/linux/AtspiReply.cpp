@@ -67,14 +67,14 @@ AtspiRef ref(const QDBusMessage& reply) {
     return ref(reply.arguments().first());
 }
 
-std::vector<AtspiRef> refList(const QDBusMessage& reply) {
+std::vector<AtspiRef> refList(const QDBusMessage& reply, std::size_t most) {
     std::vector<AtspiRef> refs;
     auto value = firstArgument(reply);
     if (!isArgument(value)) return refs;
     const auto argument = value.value<QDBusArgument>();
     if (!holds(argument, "a(so)")) return refs;
     argument.beginArray();
-    while (!argument.atEnd()) refs.push_back(ref(argument));
+    while (!argument.atEnd() && refs.size() < most) refs.push_back(ref(argument));
     argument.endArray();
     return refs;
 }

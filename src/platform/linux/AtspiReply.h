@@ -26,8 +26,9 @@ AtspiRef ref(const QDBusArgument& argument);
 AtspiRef ref(const QVariant& value);
 // A reply whose first argument is an object reference, "(so)" (also inside a property variant).
 AtspiRef ref(const QDBusMessage& reply);
-// A reply whose first argument is a list of object references, "a(so)".
-std::vector<AtspiRef> refList(const QDBusMessage& reply);
+// A reply whose first argument is a list of object references, "a(so)": its first `most` entries;
+// the rest of a flooding reply is never unpacked.
+std::vector<AtspiRef> refList(const QDBusMessage& reply, std::size_t most = SIZE_MAX);
 
 // The state set, "au": two 32-bit words making one 64-bit set.
 std::uint64_t states(const QDBusArgument& argument);
