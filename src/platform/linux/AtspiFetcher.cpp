@@ -28,8 +28,6 @@ bool ready(const AtspiNode& node, AtspiField field) {
             return node.settled(F::role);
         case F::localizedRole:
             return node.settled(F::role) && node.settled(F::roleName);
-        case F::uri:
-            return node.settled(F::interfaces);
         default:
             return true;
     }
@@ -48,9 +46,6 @@ bool inheritFailure(AtspiNode& node, AtspiField field) {
         case F::roleName:
         case F::localizedRole:
             prerequisite = F::role;
-            break;
-        case F::uri:
-            prerequisite = F::interfaces;
             break;
         default:
             return false;
@@ -217,9 +212,9 @@ void AtspiFetcher::send(AtspiNode& node, AtspiField field, AtspiDeadline deadlin
     }
     switch (field) {
         case F::uri:
-            // Only a hyperlink is asked for its target: some toolkits (Qt) answer the call on any
-            // other object as if the object did not exist.
-            if (!(node.interfaces & atspiInterface::hyperlink)) node.set(field);
+            // Asked at once, without listing the interfaces first (a second call per link or button); an
+            // object known to be no hyperlink has no target to ask for.
+            if (node.has(F::interfaces) && !(node.interfaces & atspiInterface::hyperlink)) node.set(field);
             else add(bus_.callAsync(ref, "org.a11y.atspi.Hyperlink", "GetURI", {0}, timeout));
             break;
         case F::properties:
@@ -273,11 +268,13 @@ void AtspiFetcher::receive(Pending& pending) {
     }
     if (pending.field == F::properties) return receiveProperties(node, reply, error);
     if (error != kAXErrorSuccess) {
-        // The identifier property is missing on older toolkits: that is simply no identifier; an
-        // object that is no hyperlink simply has no target.
-        bool simplyNone = pending.field == F::identifier || pending.field == F::uri;
-        if (simplyNone && error == kAXErrorAttributeUnsupported) node.set(pending.field);
-        else if (pending.field == F::roleName) node.set(pending.field);  // the role stays as it is
+        // The identifier property is missing on older toolkits: that is simply no identifier. An
+        // object that is no hyperlink simply has no target, however its toolkit says so (Qt answers
+        // as if the object did not exist).
+        bool simplyNone = (pending.field == F::identifier && error == kAXErrorAttributeUnsupported) ||
+                          (pending.field == F::uri &&
+                           (error == kAXErrorAttributeUnsupported || error == kAXErrorInvalidUIElement));
+        if (simplyNone) node.set(pending.field);
         else node.fail(pending.field, error);
         return;
     }

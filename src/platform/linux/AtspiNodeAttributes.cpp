@@ -34,7 +34,7 @@ AtspiFields neededFields(const AtspiNode& node, std::string_view attribute) {
         AtspiFields needed = kRoleFields;
         if (node.has(F::role) && (node.role == atspiRole::menu || node.role == atspiRole::menuItem))
             needed |= fieldBit(F::parentRole);
-        if (node.has(F::role) && node.role == atspiRole::pushButton) needed |= fieldBits({F::interfaces, F::uri});
+        if (node.has(F::role) && node.role == atspiRole::pushButton) needed |= fieldBit(F::uri);
         return needed;
     }
     if (attribute == "AXRoleDescription") return fieldBits({F::role, F::localizedRole});
@@ -69,7 +69,7 @@ AtspiFields neededFields(const AtspiNode& node, std::string_view attribute) {
     if (attribute == "AXURL") {
         AtspiFields needed = fieldBit(F::role);
         if (node.has(F::role) && (node.role == atspiRole::link || node.role == atspiRole::pushButton))
-            needed |= fieldBits({F::interfaces, F::uri});
+            needed |= fieldBit(F::uri);
         return needed;
     }
     if (attribute == "AXIdentifier") return fieldBit(F::identifier);

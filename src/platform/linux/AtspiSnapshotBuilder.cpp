@@ -4,6 +4,7 @@
 #include <deque>
 #include <map>
 #include <thread>
+#include <unordered_set>
 
 #include <QDBusObjectPath>
 
@@ -34,6 +35,14 @@ bool isShowing(const AtspiNode& node) { return atspiState::has(node.states, atsp
 bool isOutside(const AtspiNode& node, const std::optional<CGRect>& area) {
     if (!area || !hasUsableExtents(node)) return false;
     return !CGRectIntersectsRect(node.extents, *area);
+}
+
+// A control whose members are never targets of their own: a link or a combo box, a button with at
+// most one member (its label). Their members are read for their states only, which is what a
+// list of visible members needs.
+bool keepsItsMembers(const AtspiNode& node) {
+    return node.role == atspiRole::link || node.role == atspiRole::comboBox ||
+           (node.role == atspiRole::pushButton && node.childCount < 2);
 }
 
 // Where VISIBLE stands for SHOWING (GTK 4), the widgets of pages not shown (a stack's other pages)
@@ -194,10 +203,12 @@ void AtspiSnapshotBuilder::loadLevels(std::vector<AtspiRef> frontier, NodeMap& n
                                       const std::optional<CGRect>& area, AtspiDeadline deadline) {
     AtspiFetcher fetcher(bus_, roleNames_, AtspiFetcher::Patience::deadline);
     // One level per two rounds: the children lists of the frontier, then the new nodes' facts.
+    std::unordered_set<AtspiRef, AtspiRefHash> statesOnly;
     for (int depth = 0; depth < kMaxDepth && !frontier.empty() && nodes.size() < kMaxNodes; ++depth) {
         fetchChildren(frontier, nodes, area, deadline);
         std::vector<AtspiRef> level;
         for (const auto& ref : frontier) {
+            const bool closed = keepsItsMembers(nodes.at(ref));
             for (const auto& child : nodes.at(ref).children) {
                 if (nodes.size() >= kMaxNodes) break;
                 auto [it, added] = nodes.try_emplace(child);
@@ -206,17 +217,20 @@ void AtspiSnapshotBuilder::loadLevels(std::vector<AtspiRef> frontier, NodeMap& n
                 it->second.parent = ref;
                 it->second.set(F::parent);
                 level.push_back(child);
+                if (closed) statesOnly.insert(child);
             }
         }
         std::vector<AtspiFetcher::Request> requests;
-        for (const auto& ref : level) requests.push_back({&nodes.at(ref), kWalkFields});
+        for (const auto& ref : level)
+            requests.push_back({&nodes.at(ref), statesOnly.count(ref) ? fieldBit(F::states) : kWalkFields});
         fetcher.fetch(requests, deadline);
 
         // Children of elements that are not showing, or lie outside the window, are left for live
-        // reads, should anyone ask.
+        // reads, should anyone ask; so are the members' own.
         frontier.clear();
         for (const auto& ref : level) {
             auto& node = nodes.at(ref);
+            if (statesOnly.count(ref)) continue;
             if (node.has(F::childCount) && node.childCount == 0) node.set(F::children);  // a leaf: nothing to ask
             if (isHiddenVisible(node, bus_.toolkitRules(ref.bus))) node.states &= ~atspiState::bit(atspiState::showing);
             if (isShowing(node) && node.childCount > 0 && !isOutside(node, area)) frontier.push_back(ref);
@@ -351,7 +365,7 @@ void AtspiSnapshotBuilder::fetchShowingDetails(NodeMap& nodes, AtspiDeadline dea
             default:
                 break;
         }
-        if (node.role == atspiRole::link || node.role == atspiRole::pushButton) fields |= fieldBits({F::interfaces, F::uri});
+        if (node.role == atspiRole::link || node.role == atspiRole::pushButton) fields |= fieldBit(F::uri);
         requests.push_back({&node, fields});
     }
     for (auto& [role, node] : roleNameAskers) requests.push_back({node, fieldBit(F::localizedRole)});
