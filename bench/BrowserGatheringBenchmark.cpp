@@ -4,12 +4,15 @@
 //              each run from a cold start;
 //   NaiveWalk: every node of the window read level by level with pipelined calls (role, states,
 //              frame, name, children), nothing pruned, for comparison.
+// The time column is the mean; the counter median_ms is the median of the runs. A browser's page is
+// measured once a gathering holds it (the first gathering after a start is the desktop tests' matter).
 // Needs a desktop with the accessibility bus: run inside tests/desktop/session, alone, e.g.
 //   tests/desktop/session build/bench/swisky_bench --benchmark_filter=Browser
 // A browser that is not installed, or no desktop, skips.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <memory>
@@ -92,7 +95,6 @@ Browser* browserShowing(BrowserKind kind, int controls, std::string& error) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
-    std::this_thread::sleep_for(std::chrono::seconds(3));  // its page on screen for a moment, as a user would see it
     return browser.get();
 }
 
@@ -109,6 +111,42 @@ auto offMainThread(Work work) {
     return future.get();
 }
 
+std::size_t gatherCold(pid_t pid) {
+    atspi()->dropSnapshots();
+    return offMainThread([pid] { return SearchEngine{}.gatherAllElements(pid).size(); });
+}
+
+// A browser that shows its title may still be building the page's tree: wait until a gathering
+// holds most of what fits on the screen.
+bool waitForPage(const Browser& browser, int controls) {
+    const std::size_t enough = std::min(controls, 250);
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kStartSeconds);
+    while (gatherCold(browser.pid()) < enough) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    return true;
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+template <typename Run>
+std::size_t measure(benchmark::State& state, Run run) {
+    std::vector<double> milliseconds;
+    std::size_t result = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        result = run();
+        milliseconds.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["median_ms"] = median(milliseconds);
+    return result;
+}
+
 void BM_BrowserPage_Gathering(benchmark::State& state) {
     auto kind = static_cast<BrowserKind>(state.range(0));
     auto controls = static_cast<int>(state.range(1));
@@ -116,12 +154,9 @@ void BM_BrowserPage_Gathering(benchmark::State& state) {
     std::string error;
     auto* browser = browserShowing(kind, controls, error);
     if (!browser) return state.SkipWithError(error.c_str());
-    std::size_t elements = 0;
-    for (auto _ : state) {
-        atspi()->dropSnapshots();
-        pid_t pid = browser->pid();
-        elements = offMainThread([pid] { return SearchEngine{}.gatherAllElements(pid).size(); });
-    }
+    if (!waitForPage(*browser, controls)) return state.SkipWithError("no gathering held the page in time");
+    pid_t pid = browser->pid();
+    auto elements = measure(state, [pid] { return gatherCold(pid); });
     state.counters["elements"] = static_cast<double>(elements);
 }
 
@@ -129,7 +164,7 @@ void BM_BrowserPage_Gathering(benchmark::State& state) {
 // facts of the next, each a pipelined round; nothing left out for being off screen or hidden.
 std::size_t naiveWalk(AtspiBus& bus, const AtspiRef& window) {
     AtspiRoleNames roleNames;
-    AtspiFetcher fetcher(bus, roleNames);
+    AtspiFetcher fetcher(bus, roleNames, AtspiFetcher::Patience::deadline);
     auto deadline = std::chrono::steady_clock::now() + kNaiveDeadline;
     const AtspiFields facts = fieldBits({AtspiField::role, AtspiField::name, AtspiField::description,
                                          AtspiField::states, AtspiField::extents, AtspiField::childCount});
@@ -161,6 +196,7 @@ void BM_BrowserPage_NaiveWalk(benchmark::State& state) {
     std::string error;
     auto* browser = browserShowing(kind, controls, error);
     if (!browser) return state.SkipWithError(error.c_str());
+    if (!waitForPage(*browser, controls)) return state.SkipWithError("no gathering held the page in time");
     Value window;
     if (AXUIElementCopyAttributeValue(AXUIElementCreateApplication(browser->pid()), "AXFocusedWindow", window) !=
             kAXErrorSuccess ||
@@ -168,8 +204,7 @@ void BM_BrowserPage_NaiveWalk(benchmark::State& state) {
         return state.SkipWithError("no front window");
     auto ref = atspiElementOf(window.asElement())->ref();
     AtspiBus bus;
-    std::size_t nodes = 0;
-    for (auto _ : state) nodes = offMainThread([&] { return naiveWalk(bus, ref); });
+    auto nodes = measure(state, [&] { return offMainThread([&] { return naiveWalk(bus, ref); }); });
     state.counters["nodes"] = static_cast<double>(nodes);
 }
 
@@ -179,20 +214,8 @@ void browserPages(benchmark::internal::Benchmark* benchmark) {
     benchmark->ArgNames({"browser", "controls"});
 }
 
-BENCHMARK(BM_BrowserPage_Gathering)
-    ->Apply(browserPages)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(7)
-    ->ReportAggregatesOnly(true)
-    ->UseRealTime();
-BENCHMARK(BM_BrowserPage_NaiveWalk)
-    ->Apply(browserPages)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true)
-    ->UseRealTime();
+BENCHMARK(BM_BrowserPage_Gathering)->Apply(browserPages)->Unit(benchmark::kMillisecond)->Iterations(7)->UseRealTime();
+BENCHMARK(BM_BrowserPage_NaiveWalk)->Apply(browserPages)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 }  // namespace swisky
