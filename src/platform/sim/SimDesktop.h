@@ -224,6 +224,8 @@ private:
     // Locks.
     void editNode(SimNodeId id, const std::function<void(SimNodeState&)>& change);
     SimNodeId addNode(pid_t pid, ValueDict attributes);
+    // The taps still alive, in creation order.
+    std::vector<std::shared_ptr<SimEventTap>> liveTaps() const;
 
     const std::uint64_t serial_;
     mutable std::shared_mutex mutex_;
