@@ -6,10 +6,7 @@
 #include "Browsers.h"
 #include "DesktopTestSupport.h"
 #include "TargetsScreenshot.h"
-#include "engine/SearchEngine.h"
-#include "platform/Accessibility.h"
 #include "platform/UserDefaults.h"
-#include "platform/Workspace.h"
 
 // Firefox and Chromium showing a local page of 300 links and buttons: the first gathering after the
 // browser starts holds the page, with the roles the page gives its controls, where they are drawn.
@@ -22,11 +19,6 @@ constexpr int kControls = 300;
 constexpr double kStartSeconds = 60;
 constexpr double kGatherSeconds = 15;
 constexpr double kSettleSeconds = 3;
-
-std::string activeWindowTitle() {
-    auto title = runTool("xdotool", {"getactivewindow", "getwindowname"});
-    return title ? title->substr(0, title->find('\n')) : std::string();
-}
 
 struct FirefoxKind {
     static constexpr BrowserKind kind = BrowserKind::firefox;
@@ -63,18 +55,10 @@ protected:
     }
 
     static bool isShowingItsPage(const Browser& browser) {
-        auto frontmost = NSWorkspace::frontmostApplication();
-        if (!frontmost || frontmost->processIdentifier != browser.pid()) return false;
-        if (activeWindowTitle().find(browser.pageTitle()) == std::string::npos) return false;
-        Value window;
-        return AXUIElementCopyAttributeValue(AXUIElementCreateApplication(browser.pid()), "AXFocusedWindow", window) ==
-               kAXErrorSuccess;
+        return activeWindowTitle().find(browser.pageTitle()) != std::string::npos && isFrontmostOnTheBus(browser.pid());
     }
 
-    static std::optional<AccessibilityElementSet> gather() {
-        pid_t pid = browser_->pid();
-        return gatherOffMainThread([pid] { return SearchEngine{}.gatherAllElements(pid); }, kGatherSeconds);
-    }
+    static std::optional<AccessibilityElementSet> gather() { return gatherAllElementsOf(browser_->pid(), kGatherSeconds); }
 
     static inline std::unique_ptr<Browser> browser_;
     static inline bool started_ = false;
@@ -95,10 +79,6 @@ std::string describe(const AccessibilityElementSet& elements) {
     for (const auto& element : elements)
         text += std::string(rawValue(element.role())) + " " + element.title().value_or("-") + "\n";
     return text.size() > 4000 ? text.substr(0, 4000) + "..." : text;
-}
-
-CGPoint centreOf(const AccessibilityElement& element) {
-    return {element.position().x + element.size().width / 2, element.position().y + element.size().height / 2};
 }
 
 TYPED_TEST(BrowserDesktopTest, FirstGatheringHoldsThePageWithTheRolesOfItsControls) {

@@ -13,9 +13,10 @@
 #include <thread>
 
 #include <QDir>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include "ApplicationProcess.h"
 
 namespace swisky::desktop {
 
@@ -47,19 +48,10 @@ public:
     Browser(const Browser&) = delete;
     Browser& operator=(const Browser&) = delete;
 
-    ~Browser() {
-        if (process_.state() == QProcess::NotRunning) return;
-        process_.terminate();
-        if (!process_.waitForFinished(5000)) {
-            process_.kill();
-            process_.waitForFinished(2000);
-        }
-    }
-
     BrowserKind kind() const { return kind_; }
     bool isInstalled() const { return !QStandardPaths::findExecutable(browserProgram(kind_)).isEmpty(); }
-    pid_t pid() const { return static_cast<pid_t>(process_.processId()); }
-    bool isRunning() const { return process_.state() == QProcess::Running; }
+    pid_t pid() const { return process_.pid(); }
+    bool isRunning() const { return process_.isRunning(); }
     std::string pageTitle() const { return "Swisky page " + std::to_string(controls_); }
 
     bool start() {
@@ -81,11 +73,7 @@ public:
                       << "--password-store=basic";
         }
         arguments << QString::fromStdString("file://" + page);
-        // Browsers talk a lot on a bare desktop (no system bus, no GPU): keep it out of the test log.
-        process_.setStandardOutputFile(QProcess::nullDevice());
-        process_.setStandardErrorFile(QProcess::nullDevice());
-        process_.start(QString::fromLatin1(browserProgram(kind_)), arguments);
-        return process_.waitForStarted(10000);
+        return process_.start(QString::fromLatin1(browserProgram(kind_)), arguments);
     }
 
 private:
@@ -111,7 +99,7 @@ private:
     BrowserKind kind_;
     int controls_;
     QTemporaryDir directory_;
-    QProcess process_;
+    ApplicationProcess process_;
 };
 
 }  // namespace swisky::desktop

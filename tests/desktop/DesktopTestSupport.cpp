@@ -16,8 +16,11 @@
 #include <future>
 #include <sstream>
 
+#include "engine/SearchEngine.h"
+#include "platform/Accessibility.h"
 #include "platform/Events.h"
 #include "platform/QtRunLoop.h"
+#include "platform/Workspace.h"
 #include "platform/linux/LinuxPlatform.h"
 
 namespace swisky::desktop {
@@ -47,11 +50,32 @@ std::optional<AccessibilityElementSet> gatherOffMainThread(const std::function<A
     return future.get();
 }
 
+std::optional<AccessibilityElementSet> gatherAllElementsOf(pid_t pid, double seconds) {
+    return gatherOffMainThread([pid] { return SearchEngine{}.gatherAllElements(pid); }, seconds);
+}
+
+CGPoint centreOf(const AccessibilityElement& element) {
+    return {element.position().x + element.size().width / 2, element.position().y + element.size().height / 2};
+}
+
 const AccessibilityElement* findTitled(const AccessibilityElementSet& elements, AccessibilityElementRole role,
                                        const std::string& title) {
     for (const auto& element : elements)
         if (element.role() == role && (element.title() == title || element.value() == title)) return &element;
     return nullptr;
+}
+
+bool isFrontmostOnTheBus(pid_t pid) {
+    auto frontmost = NSWorkspace::frontmostApplication();
+    if (!frontmost || frontmost->processIdentifier != pid) return false;
+    Value window;
+    return AXUIElementCopyAttributeValue(AXUIElementCreateApplication(pid), "AXFocusedWindow", window) ==
+           kAXErrorSuccess;
+}
+
+std::string activeWindowTitle() {
+    auto title = runTool("xdotool", {"getactivewindow", "getwindowname"});
+    return title ? title->substr(0, title->find('\n')) : std::string();
 }
 
 std::optional<std::string> runTool(const std::string& program, const std::vector<std::string>& arguments,

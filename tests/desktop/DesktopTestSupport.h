@@ -30,9 +30,19 @@ std::optional<CGRect> frameInGeometryFile(const std::string& path, const std::st
 // has not come back within `seconds`.
 std::optional<AccessibilityElementSet> gatherOffMainThread(const std::function<AccessibilityElementSet()>& gather,
                                                            double seconds);
+// Every element the search engine gathers from the application, off the main thread; absent when the
+// gathering has not come back within `seconds`.
+std::optional<AccessibilityElementSet> gatherAllElementsOf(pid_t pid, double seconds);
+// The middle of an element's frame, where a click at it lands.
+CGPoint centreOf(const AccessibilityElement& element);
 // The first element of the role whose title or value is the text.
 const AccessibilityElement* findTitled(const AccessibilityElementSet& elements, AccessibilityElementRole role,
                                        const std::string& title);
+
+// Whether the application is frontmost and its focused window can be read on the accessibility bus.
+bool isFrontmostOnTheBus(pid_t pid);
+// The title of the active X window; empty when there is none.
+std::string activeWindowTitle();
 
 // Saves a picture of the whole screen as <name>.png in the artifacts directory; returns its path.
 std::string saveScreenshot(const std::string& name);

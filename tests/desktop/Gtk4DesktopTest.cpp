@@ -4,16 +4,12 @@
 #include <memory>
 #include <string>
 
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QStandardPaths>
 
+#include "ApplicationProcess.h"
 #include "DesktopTestSupport.h"
 #include "TargetsScreenshot.h"
-#include "engine/SearchEngine.h"
-#include "platform/Accessibility.h"
 #include "platform/UserDefaults.h"
-#include "platform/Workspace.h"
 
 // GTK 4's widget factory: GTK 4.8 marks only its windows SHOWING and reports frames relative to the
 // window. In the desktop-apps session, with the other heavy applications.
@@ -28,41 +24,16 @@ constexpr double kGatherSeconds = 15;
 
 class WidgetFactory {
 public:
-    ~WidgetFactory() {
-        if (process_.state() == QProcess::NotRunning) return;
-        process_.terminate();
-        if (!process_.waitForFinished(5000)) {
-            process_.kill();
-            process_.waitForFinished(2000);
-        }
-    }
-
     static bool isInstalled() { return !QStandardPaths::findExecutable(kProgram).isEmpty(); }
-    pid_t pid() const { return static_cast<pid_t>(process_.processId()); }
-    bool isRunning() const { return process_.state() == QProcess::Running; }
+    pid_t pid() const { return process_.pid(); }
+    bool isRunning() const { return process_.isRunning(); }
 
-    bool start() {
-        auto environment = QProcessEnvironment::systemEnvironment();
-        // With software GL on Xvfb its animations keep the main loop busy for good, and GTK registers
-        // with the accessibility registry from an idle callback that then never runs.
-        environment.insert("GSK_RENDERER", "cairo");
-        process_.setProcessEnvironment(environment);
-        process_.setStandardOutputFile(QProcess::nullDevice());
-        process_.setStandardErrorFile(QProcess::nullDevice());
-        process_.start(kProgram, {});
-        return process_.waitForStarted(10000);
-    }
-
-    bool isFrontmostOnTheBus() const {
-        auto frontmost = NSWorkspace::frontmostApplication();
-        if (!frontmost || frontmost->processIdentifier != pid()) return false;
-        Value window;
-        return AXUIElementCopyAttributeValue(AXUIElementCreateApplication(pid()), "AXFocusedWindow", window) ==
-               kAXErrorSuccess;
-    }
+    // With software GL on Xvfb its animations keep the main loop busy for good, and GTK registers
+    // with the accessibility registry from an idle callback that then never runs.
+    bool start() { return process_.start(kProgram, {}, {{"GSK_RENDERER", "cairo"}}); }
 
 private:
-    QProcess process_;
+    ApplicationProcess process_;
 };
 
 std::string describe(const AccessibilityElementSet& elements) {
@@ -72,10 +43,6 @@ std::string describe(const AccessibilityElementSet& elements) {
                 std::to_string(element.position().y) + " " + std::to_string(element.size().width) + "x" +
                 std::to_string(element.size().height) + "\n";
     return text.size() > 8000 ? text.substr(0, 8000) + "..." : text;
-}
-
-CGPoint centreOf(const AccessibilityElement& element) {
-    return {element.position().x + element.size().width / 2, element.position().y + element.size().height / 2};
 }
 
 // The top left of the active X window, as xdotool reports it.
@@ -105,7 +72,7 @@ protected:
     static void SetUpTestSuite() {
         if (!WidgetFactory::isInstalled()) return;
         factory_ = std::make_unique<WidgetFactory>();
-        started_ = factory_->start() && waitUntil([] { return factory_->isFrontmostOnTheBus(); }, kStartSeconds);
+        started_ = factory_->start() && waitUntil([] { return isFrontmostOnTheBus(factory_->pid()); }, kStartSeconds);
     }
     static void TearDownTestSuite() { factory_.reset(); }
 
@@ -116,10 +83,7 @@ protected:
         ASSERT_TRUE(factory_->isRunning());
     }
 
-    static std::optional<AccessibilityElementSet> gather() {
-        pid_t pid = factory_->pid();
-        return gatherOffMainThread([pid] { return SearchEngine{}.gatherAllElements(pid); }, kGatherSeconds);
-    }
+    static std::optional<AccessibilityElementSet> gather() { return gatherAllElementsOf(factory_->pid(), kGatherSeconds); }
 
     static inline std::unique_ptr<WidgetFactory> factory_;
     static inline bool started_ = false;

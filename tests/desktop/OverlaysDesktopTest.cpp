@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <QImage>
 
 #include "DesktopTestSupport.h"
+#include "QtPanelsInstalled.h"
 #include "core/AppCore.h"
 #include "core/Settings.h"
 #include "display/DisplayEngine.h"
@@ -16,7 +18,6 @@
 #include "platform/Platform.h"
 #include "platform/WindowList.h"
 #include "platform/Workspace.h"
-#include "platform/linux/QtPanelBackend.h"
 #include "platform/linux/X11PanelStacking.h"
 
 namespace swisky::desktop {
@@ -27,25 +28,20 @@ namespace {
 class OverlaysDesktopTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        original = Platform::current().backends();
-        if (!original.panels) {
-            auto backends = original;
-            backends.panels = std::make_shared<QtPanelBackend>();
-            Platform::install(backends);
-        }
+        panels.emplace();
         ASSERT_TRUE(SampleApp::shared().activate());
         auto screens = NSScreen::screens();
         ASSERT_FALSE(screens.empty());
         screen = screens.front().frame;
     }
-    void TearDown() override { Platform::install(original); }
+    void TearDown() override { panels.reset(); }
 
     // Top-left accessibility frame to the canvas's bottom-left coordinates (canvas = first screen).
     CGRect canvasFrameOf(const CGRect& topLeft) const {
         return CGRectMake(topLeft.minX(), screen.height() - topLeft.maxY(), topLeft.width(), topLeft.height());
     }
 
-    Platform::Backends original;
+    std::optional<QtPanelsInstalled> panels;
     CGRect screen;
 };
 

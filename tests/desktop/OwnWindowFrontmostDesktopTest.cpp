@@ -3,12 +3,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include "DesktopTestSupport.h"
+#include "QtPanelsInstalled.h"
 #include "accessibility/AXEngine2.h"
 #include "core/AppCore.h"
 #include "core/Settings.h"
@@ -17,7 +19,6 @@
 #include "platform/Platform.h"
 #include "platform/WindowList.h"
 #include "platform/Workspace.h"
-#include "platform/linux/QtPanelBackend.h"
 #include "platform/linux/X11PanelStacking.h"
 
 namespace swisky::desktop {
@@ -27,12 +28,7 @@ namespace {
 class OwnWindowFrontmostDesktopTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        original = Platform::current().backends();
-        if (!original.panels) {
-            auto backends = original;
-            backends.panels = std::make_shared<QtPanelBackend>();
-            Platform::install(backends);
-        }
+        panels.emplace();
         auto* layout = new QVBoxLayout(&front);
         layout->addWidget(new QPushButton("Own Button"));
         for (auto [window, title, x] : {std::tuple{&back, "Swisky Own Back", 150}, {&front, "Swisky Own Front", 450}}) {
@@ -51,11 +47,11 @@ protected:
     void TearDown() override {
         front.hide();
         back.hide();
-        Platform::install(original);
+        panels.reset();
         SampleApp::shared().activate();
     }
 
-    Platform::Backends original;
+    std::optional<QtPanelsInstalled> panels;
     QWidget back, front;
 };
 

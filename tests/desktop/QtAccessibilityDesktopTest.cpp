@@ -10,7 +10,6 @@
 
 #include "DesktopTestSupport.h"
 #include "TargetsScreenshot.h"
-#include "engine/SearchEngine.h"
 #include "platform/Accessibility.h"
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
@@ -106,11 +105,6 @@ std::optional<std::string> textOf(const AXUIElementRef& element, const char* att
     return value.text();
 }
 
-CGPoint centreOf(const AccessibilityElement& element) {
-    auto frame = CGRectMake(element.position().x, element.position().y, element.size().width, element.size().height);
-    return {frame.midX(), frame.midY()};
-}
-
 // Where the widget's frame and the element's differ, it is only that the element is the widget's
 // clickable part (Qt gives a check box its indicator and text, without the space to the right).
 enum class Extent { whole, clickablePart };
@@ -152,10 +146,7 @@ protected:
 
     static QtSample& sample() { return *sample_; }
 
-    static std::optional<AccessibilityElementSet> gather() {
-        pid_t pid = sample().pid;
-        return gatherOffMainThread([pid] { return SearchEngine{}.gatherAllElements(pid); }, kGatherSeconds);
-    }
+    static std::optional<AccessibilityElementSet> gather() { return gatherAllElementsOf(sample().pid, kGatherSeconds); }
 
     // The window's elements of a role and title, by walking its children from the front window.
     static AXUIElementRef findInFrontWindow(const std::string& role, const std::string& title) {

@@ -1,21 +1,15 @@
 #include "TargetsScreenshot.h"
 
 #include "DesktopTestSupport.h"
+#include "QtPanelsInstalled.h"
 #include "engine/Canvas.h"
 #include "engine/TargetView.h"
-#include "platform/Platform.h"
 #include "platform/Workspace.h"
-#include "platform/linux/QtPanelBackend.h"
 
 namespace swisky::desktop {
 
 std::string saveScreenshotWithTargets(const std::string& name, const AccessibilityElementSet& elements) {
-    auto original = Platform::current().backends();
-    if (!original.panels) {
-        auto backends = original;
-        backends.panels = std::make_shared<QtPanelBackend>();
-        Platform::install(backends);
-    }
+    QtPanelsInstalled panels;
     auto screens = NSScreen::screens();
     std::string path;
     if (!screens.empty()) {
@@ -33,7 +27,6 @@ std::string saveScreenshotWithTargets(const std::string& name, const Accessibili
         path = saveScreenshot(name);
         canvas.orderOut();
     }
-    Platform::install(original);
     return path;
 }
 

@@ -7,17 +7,13 @@
 
 #include <signal.h>
 
-#include <QDir>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include "ApplicationProcess.h"
 #include "DesktopTestSupport.h"
 #include "TargetsScreenshot.h"
-#include "engine/SearchEngine.h"
-#include "platform/Accessibility.h"
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
 
@@ -50,16 +46,11 @@ void writeDocument(const std::string& path) {
 
 class Writer {
 public:
+    // The office process proper; the soffice we started is stopped after it, with process_.
     ~Writer() {
         if (isRunning()) {
             ::kill(officePid_, SIGTERM);
             waitUntil([this] { return !isRunning(); }, 5);
-        }
-        if (process_.state() == QProcess::NotRunning) return;
-        process_.terminate();
-        if (!process_.waitForFinished(5000)) {
-            process_.kill();
-            process_.waitForFinished(2000);
         }
     }
 
@@ -73,29 +64,24 @@ public:
         auto document = directory_.filePath("short.fodt").toStdString();
         writeDocument(document);
         auto profile = QUrl::fromLocalFile(directory_.filePath("profile")).toString();
-        auto environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("SAL_USE_VCLPLUGIN", "gtk3");
-        process_.setProcessEnvironment(environment);
-        process_.setStandardOutputFile(QProcess::nullDevice());
-        process_.setStandardErrorFile(QProcess::nullDevice());
         // A fresh profile, no start centre, no recovery questions; the process stays the one that
         // shows the window (no hand-over to a running instance).
-        process_.start("soffice", {"-env:UserInstallation=" + profile, "--norestore", "--nologo",
-                                   "--nodefault", "--nolockcheck", "--writer", QString::fromStdString(document)});
-        return process_.waitForStarted(10000);
+        return process_.start("soffice",
+                              {"-env:UserInstallation=" + profile, "--norestore", "--nologo", "--nodefault",
+                               "--nolockcheck", "--writer", QString::fromStdString(document)},
+                              {{"SAL_USE_VCLPLUGIN", "gtk3"}});
     }
 
     bool isFrontmostWithItsDocument() {
         auto frontmost = NSWorkspace::frontmostApplication();
-        auto title = runTool("xdotool", {"getactivewindow", "getwindowname"});
-        if (!frontmost || !title || title->find("short.fodt") == std::string::npos) return false;
+        if (!frontmost || activeWindowTitle().find("short.fodt") == std::string::npos) return false;
         officePid_ = frontmost->processIdentifier;
         return true;
     }
 
 private:
     QTemporaryDir directory_;
-    QProcess process_;
+    ApplicationProcess process_;
     pid_t officePid_ = -1;
 };
 
@@ -105,10 +91,6 @@ std::string describe(const AccessibilityElementSet& elements) {
         text += element.textsWithRole() + " @ " + std::to_string(element.position().x) + "," +
                 std::to_string(element.position().y) + "\n";
     return text.size() > 6000 ? text.substr(0, 6000) + "..." : text;
-}
-
-CGPoint centreOf(const AccessibilityElement& element) {
-    return {element.position().x + element.size().width / 2, element.position().y + element.size().height / 2};
 }
 
 const AccessibilityElement* findByTitle(const AccessibilityElementSet& elements, const std::string& title) {
@@ -133,10 +115,7 @@ protected:
         ASSERT_TRUE(writer_->isRunning());
     }
 
-    static std::optional<AccessibilityElementSet> gather() {
-        pid_t pid = writer_->pid();
-        return gatherOffMainThread([pid] { return SearchEngine{}.gatherAllElements(pid); }, kGatherSeconds);
-    }
+    static std::optional<AccessibilityElementSet> gather() { return gatherAllElementsOf(writer_->pid(), kGatherSeconds); }
 
     // Its toolbars are laid out a moment after the window shows.
     static bool hasBold() {
