@@ -63,9 +63,10 @@ SearchEngine engineWith(FuzzyMatchingFlavor flavor) {
     return engine;
 }
 
-void run(benchmark::State& state, FuzzyMatchingFlavor flavor, const std::string& text) {
+// The set is made (and its texts folded) before the clock runs, as a gathering does.
+void run(benchmark::State& state, FuzzyMatchingFlavor flavor, const AccessibilityElementSet& set,
+         const std::string& text) {
     auto engine = engineWith(flavor);
-    const auto& set = elements();  // made (and folded) before the clock runs, as a gathering does
     std::size_t matches = 0;
     for (auto _ : state) {
         auto result = engine.search(set, text);
@@ -76,11 +77,11 @@ void run(benchmark::State& state, FuzzyMatchingFlavor flavor, const std::string&
 }
 
 void SearchClassic(benchmark::State& state, const std::string& text) {
-    run(state, FuzzyMatchingFlavor::swiskyClassic, text);
+    run(state, FuzzyMatchingFlavor::swiskyClassic, elements(), text);
 }
 
 void SearchExtended(benchmark::State& state, const std::string& text) {
-    run(state, FuzzyMatchingFlavor::swiskyExtended, text);
+    run(state, FuzzyMatchingFlavor::swiskyExtended, elements(), text);
 }
 
 // The same result as SearchExtended, but folding the text and compiling the initials pattern
@@ -117,15 +118,7 @@ const AccessibilityElementSet& hostileElements() {
 }
 
 void SearchExtendedHostile(benchmark::State& state, const std::string& text) {
-    auto engine = engineWith(FuzzyMatchingFlavor::swiskyExtended);
-    const auto& set = hostileElements();
-    std::size_t matches = 0;
-    for (auto _ : state) {
-        auto result = engine.search(set, text);
-        matches = result.size();
-        benchmark::DoNotOptimize(result);
-    }
-    state.counters["matches"] = static_cast<double>(matches);
+    run(state, FuzzyMatchingFlavor::swiskyExtended, hostileElements(), text);
 }
 
 const std::string oneWord = "save";
