@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <future>
@@ -22,6 +23,7 @@
 #include "platform/QtRunLoop.h"
 #include "platform/Workspace.h"
 #include "platform/linux/LinuxPlatform.h"
+#include "platform/linux/X11PanelStacking.h"
 
 namespace swisky::desktop {
 
@@ -76,6 +78,16 @@ bool isFrontmostOnTheBus(pid_t pid) {
 std::string activeWindowTitle() {
     auto title = runTool("xdotool", {"getactivewindow", "getwindowname"});
     return title ? title->substr(0, title->find('\n')) : std::string();
+}
+
+::testing::AssertionResult isStackedDirectlyBelow(unsigned long ours, unsigned long other) {
+    auto order = X11PanelStacking::stackingOrder();
+    auto oursAt = std::find(order.begin(), order.end(), X11PanelStacking::topLevelOf(ours));
+    auto otherAt = std::find(order.begin(), order.end(), X11PanelStacking::topLevelOf(other));
+    if (oursAt == order.end()) return ::testing::AssertionFailure() << "our window is not in the stacking order";
+    if (otherAt == order.end()) return ::testing::AssertionFailure() << "the other window is not in the stacking order";
+    if (std::next(oursAt) != otherAt) return ::testing::AssertionFailure() << "another window lies between them";
+    return ::testing::AssertionSuccess();
 }
 
 std::optional<std::string> runTool(const std::string& program, const std::vector<std::string>& arguments,

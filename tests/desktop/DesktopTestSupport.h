@@ -1,5 +1,6 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <functional>
@@ -43,6 +44,10 @@ const AccessibilityElement* findTitled(const AccessibilityElementSet& elements, 
 bool isFrontmostOnTheBus(pid_t pid);
 // The title of the active X window; empty when there is none.
 std::string activeWindowTitle();
+
+// Whether our X window's top-level sits directly below the top-level that holds `other` in the
+// stacking order (the window manager frames managed windows).
+::testing::AssertionResult isStackedDirectlyBelow(unsigned long ours, unsigned long other);
 
 // Saves a picture of the whole screen as <name>.png in the artifacts directory; returns its path.
 std::string saveScreenshot(const std::string& name);

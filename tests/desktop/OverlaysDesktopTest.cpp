@@ -1,7 +1,6 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -18,7 +17,6 @@
 #include "platform/Platform.h"
 #include "platform/WindowList.h"
 #include "platform/Workspace.h"
-#include "platform/linux/X11PanelStacking.h"
 
 namespace swisky::desktop {
 namespace {
@@ -114,14 +112,8 @@ TEST_F(OverlaysDesktopTest, HazeSitsDirectlyBelowTheSampleApplicationsWindow) {
 
     auto window = core.displayEngine->mainWindow();
     ASSERT_TRUE(window);
-    auto order = X11PanelStacking::stackingOrder();
-    auto appFrame = X11PanelStacking::topLevelOf(static_cast<X11PanelStacking::WindowId>(window->number));
-    auto ours = X11PanelStacking::topLevelOf(haze.panel().windowNumber());
-    auto appAt = std::find(order.begin(), order.end(), appFrame);
-    auto oursAt = std::find(order.begin(), order.end(), ours);
-    ASSERT_NE(appAt, order.end());
-    ASSERT_NE(oursAt, order.end());
-    EXPECT_EQ(std::next(oursAt), appAt) << "directly below the application's frame";
+    EXPECT_TRUE(isStackedDirectlyBelow(haze.panel().windowNumber(), static_cast<unsigned long>(window->number)))
+        << "directly below the application's frame";
 
     core.axEngine.reset();
     core.displayEngine.reset();

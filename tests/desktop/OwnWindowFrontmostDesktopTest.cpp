@@ -2,8 +2,8 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <optional>
+#include <tuple>
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -19,7 +19,6 @@
 #include "platform/Platform.h"
 #include "platform/WindowList.h"
 #include "platform/Workspace.h"
-#include "platform/linux/X11PanelStacking.h"
 
 namespace swisky::desktop {
 namespace {
@@ -79,14 +78,8 @@ TEST_F(OwnWindowFrontmostDesktopTest, HazeGoesBelowOurBackmostWindow) {
     ASSERT_TRUE(haze.panel().isVisible());
     waitUntil([] { return false; }, 0.3);
 
-    auto order = X11PanelStacking::stackingOrder();
-    auto backFrame = X11PanelStacking::topLevelOf(static_cast<X11PanelStacking::WindowId>(back.winId()));
-    auto ours = X11PanelStacking::topLevelOf(haze.panel().windowNumber());
-    auto backAt = std::find(order.begin(), order.end(), backFrame);
-    auto hazeAt = std::find(order.begin(), order.end(), ours);
-    ASSERT_NE(backAt, order.end());
-    ASSERT_NE(hazeAt, order.end());
-    EXPECT_EQ(std::next(hazeAt), backAt) << "directly below our backmost window";
+    EXPECT_TRUE(isStackedDirectlyBelow(haze.panel().windowNumber(), static_cast<unsigned long>(back.winId())))
+        << "directly below our backmost window";
 
     core.displayEngine->forgetFocusedObjects();  // the cached window is ours, not for later tests
     core.axEngine.reset();
