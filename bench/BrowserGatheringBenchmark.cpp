@@ -19,6 +19,7 @@
 #include <thread>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QProcess>
 
 #include "Browsers.h"
@@ -102,12 +103,16 @@ std::shared_ptr<AtspiAccessibility> atspi() {
     return std::dynamic_pointer_cast<AtspiAccessibility>(Platform::current().backends().accessibility);
 }
 
-// Runs off the main thread, which keeps serving Qt meanwhile, as an opening does.
+// Runs off the main thread while the main thread's event loop serves Qt, as during an opening.
 template <typename Work>
 auto offMainThread(Work work) {
-    auto future = std::async(std::launch::async, work);
-    while (future.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QEventLoop loop;
+    auto future = std::async(std::launch::async, [&] {
+        auto result = work();
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        return result;
+    });
+    loop.exec();
     return future.get();
 }
 
