@@ -70,7 +70,8 @@ TEST_P(FloodingPeerDesktopTest, AHugeChildListIsCutAndReadWithinTheGatheringDead
 
     auto deadline = std::chrono::duration<double>(AtspiAccessibility::kGatheringDeadline).count();
     EXPECT_LT(took, deadline + 1.0) << "the gathering's deadline was not kept";
-    EXPECT_LT(grewBy, 200 * 1024) << "the reply was taken whole";
+    // Unpacking all 200,000 references of a list reply took 60-70 MB; the bounded reads take 15-40.
+    EXPECT_LT(grewBy, 50 * 1024) << "a reply was taken whole";
     // Reading 2,000 children from a Python peer takes about the whole deadline on a loaded machine:
     // what the gathering could not read by then answers "cannot complete", as it should.
     if (error == kAXErrorCannotComplete) return;
