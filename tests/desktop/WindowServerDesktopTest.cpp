@@ -94,23 +94,25 @@ INSTANTIATE_TEST_SUITE_P(Controls, ClickLandsTest,
                              return name;
                          });
 
+// The second click follows once the first has landed, as a person's would: GTK sometimes drops a
+// press that arrives within a millisecond of the previous release (with xdotool too).
 TEST_F(WindowServerDesktopTest, DoubleClickPostsTwoClicks) {
-    auto lines = app().activations();
-    auto before = std::count(lines.begin(), lines.end(), "button Open");
+    auto opens = [&] {
+        auto lines = app().activations();
+        return std::count(lines.begin(), lines.end(), "button Open");
+    };
+    auto before = opens();
     CGPoint point = centreOf("Open");
-    for (auto [type, state] : {std::pair{CGEventType::leftMouseDown, 1}, {CGEventType::leftMouseUp, 1},
-                               {CGEventType::leftMouseDown, 2}, {CGEventType::leftMouseUp, 2}}) {
-        auto event = CGEventCreateMouseEvent(nullptr, type, point, CGMouseButton::left);
-        CGEventSetIntegerValueField(event, CGEventField::mouseEventClickState, state);
-        CGEventSetFlags(event, 0);
-        CGEventPost(CGEventTapLocation::hid, event);
+    for (int clickState : {1, 2}) {
+        for (auto type : {CGEventType::leftMouseDown, CGEventType::leftMouseUp}) {
+            auto event = CGEventCreateMouseEvent(nullptr, type, point, CGMouseButton::left);
+            CGEventSetIntegerValueField(event, CGEventField::mouseEventClickState, clickState);
+            CGEventSetFlags(event, 0);
+            CGEventPost(CGEventTapLocation::hid, event);
+        }
+        EXPECT_TRUE(waitUntil([&] { return opens() == before + clickState; }, 5))
+            << "click " << clickState << "; log " << ::testing::PrintToString(app().activations());
     }
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            auto lines = app().activations();
-            return std::count(lines.begin(), lines.end(), "button Open") == before + 2;
-        },
-        5));
 }
 
 // A click posted without flags while the user holds Alt: without Alt it reaches the button (with
