@@ -94,8 +94,9 @@ INSTANTIATE_TEST_SUITE_P(Controls, ClickLandsTest,
                              return name;
                          });
 
-// The second click follows once the first has landed, as a person's would: GTK sometimes drops a
-// press that arrives within a millisecond of the previous release (with xdotool too).
+// The second click follows once the first has landed, as a person's would. Posted back to back,
+// the second press was lost in about a quarter of the runs on the test desktop (cause not found;
+// xdotool's back-to-back double click over a settled pointer is not).
 TEST_F(WindowServerDesktopTest, DoubleClickPostsTwoClicks) {
     auto opens = [&] {
         auto lines = app().activations();
