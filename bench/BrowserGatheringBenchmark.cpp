@@ -152,14 +152,31 @@ std::size_t measure(benchmark::State& state, Run run) {
     return result;
 }
 
-void BM_BrowserPage_Gathering(benchmark::State& state) {
+// The browser of the run's arguments (kind, controls) holding its page; null, with the run
+// skipped and the reason given, when there is none.
+Browser* browserOfRun(benchmark::State& state) {
     auto kind = static_cast<BrowserKind>(state.range(0));
     auto controls = static_cast<int>(state.range(1));
-    if (auto error = prepareDesktop(); !error.empty()) return state.SkipWithError(error.c_str());
+    if (auto error = prepareDesktop(); !error.empty()) {
+        state.SkipWithError(error.c_str());
+        return nullptr;
+    }
     std::string error;
     auto* browser = browserShowing(kind, controls, error);
-    if (!browser) return state.SkipWithError(error.c_str());
-    if (!waitForPage(*browser, controls)) return state.SkipWithError("no gathering held the page in time");
+    if (!browser) {
+        state.SkipWithError(error.c_str());
+        return nullptr;
+    }
+    if (!waitForPage(*browser, controls)) {
+        state.SkipWithError("no gathering held the page in time");
+        return nullptr;
+    }
+    return browser;
+}
+
+void BM_BrowserPage_Gathering(benchmark::State& state) {
+    auto* browser = browserOfRun(state);
+    if (!browser) return;
     pid_t pid = browser->pid();
     auto elements = measure(state, [pid] { return gatherCold(pid); });
     state.counters["elements"] = static_cast<double>(elements);
@@ -195,13 +212,8 @@ std::size_t naiveWalk(AtspiBus& bus, const AtspiRef& window) {
 }
 
 void BM_BrowserPage_NaiveWalk(benchmark::State& state) {
-    auto kind = static_cast<BrowserKind>(state.range(0));
-    auto controls = static_cast<int>(state.range(1));
-    if (auto error = prepareDesktop(); !error.empty()) return state.SkipWithError(error.c_str());
-    std::string error;
-    auto* browser = browserShowing(kind, controls, error);
-    if (!browser) return state.SkipWithError(error.c_str());
-    if (!waitForPage(*browser, controls)) return state.SkipWithError("no gathering held the page in time");
+    auto* browser = browserOfRun(state);
+    if (!browser) return;
     Value window;
     if (AXUIElementCopyAttributeValue(AXUIElementCreateApplication(browser->pid()), "AXFocusedWindow", window) !=
             kAXErrorSuccess ||
