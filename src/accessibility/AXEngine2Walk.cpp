@@ -115,6 +115,11 @@ AccessibilityElementSet AXEngine2::walkVisibleElements(const AXUIElementRef& roo
         if (entered.size() >= kMaximumEnteredNodes || !entered.insert(node).second) return;
         auto record = accessibilityElementFromAXUIElement(node);
         if (!record) return;
+        // A leaf is never entered and its inclusion does not hang on its children: they are not read.
+        if (isLeafRole(record->role())) {
+            if (shouldInclude(*record, 0)) result.append(std::move(*record));
+            return;
+        }
         auto children = navigableChildren(*record, node);
         if (shouldInclude(*record, children.size())) result.append(std::move(*record));
         if (shouldDescend(*record, children.size())) stack.push_back(Frame{node, std::move(children)});

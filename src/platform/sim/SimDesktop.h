@@ -3,6 +3,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <shared_mutex>
 #include <string>
@@ -71,6 +72,11 @@ public:
     void clearAccessibilityLogs();
     // Single attribute reads answered so far, by any thread.
     std::size_t attributeReadCount() const { return attributeReads_; }
+    // From now on, single attribute reads are also counted by node and attribute (off by default,
+    // which keeps reads cheap for the benchmarks).
+    void countReadsByNode();
+    // Reads of the node's attribute since countReadsByNode.
+    std::size_t readCount(const SimNode& node, std::string_view attribute) const;
 
     // --- Staging: window server
     void addWindowInfo(const SimWindowInfo& window);
@@ -243,6 +249,9 @@ private:
     std::vector<SimAction> actions_;
     std::vector<SimWrite> writes_;
     std::atomic<std::size_t> attributeReads_{0};
+    std::atomic<bool> countsReadsByNode_{false};
+    mutable std::mutex readsByNodeMutex_;
+    std::map<std::pair<SimNodeId, std::string>, std::size_t, std::less<>> readsByNode_;
     std::shared_ptr<SimGlobalShortcuts> globalShortcuts_ = std::make_shared<SimGlobalShortcuts>();
 
     // Window server

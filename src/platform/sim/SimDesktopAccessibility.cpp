@@ -156,6 +156,14 @@ void SimDesktop::clearAccessibilityLogs() {
     writes_.clear();
 }
 
+void SimDesktop::countReadsByNode() { countsReadsByNode_ = true; }
+
+std::size_t SimDesktop::readCount(const SimNode& node, std::string_view attribute) const {
+    std::lock_guard lock(readsByNodeMutex_);
+    auto found = readsByNode_.find(std::pair{node.id(), std::string(attribute)});
+    return found == readsByNode_.end() ? 0 : found->second;
+}
+
 // ---------------------------------------------------------------------------------------------
 // AccessibilityBackend
 
@@ -186,6 +194,10 @@ AXError SimDesktop::copyAttributeValue(const AXUIElementRef& element, std::strin
     std::shared_lock lock(mutex_);
     SimNodeId id;
     if (AXError error = resolve(element, id)) return error;
+    if (countsReadsByNode_) {
+        std::lock_guard readsLock(readsByNodeMutex_);
+        ++readsByNode_[{id, std::string(attribute)}];
+    }
     auto answer = answerOf(*findState(id), attribute);
     value = std::move(answer.value);
     return answer.code;

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "accessibility/AXEngine2.h"
@@ -64,6 +66,21 @@ TEST_F(VisibleTreeWalkTest, ButtonsTextAreasAndLeavesFollowTheirChildCountRules)
         for (int i = 0; i < c.children; ++i)
             node.addChild(control("AXStaticText", CGRectMake(20 + 30 * i, 20, 25, 20), ("child" + std::to_string(i)).c_str()));
         EXPECT_EQ(walkTitles(node), c.expected);
+    }
+}
+
+// A link in a web page can hold a large subtree; the walk must not ask for it only to drop it.
+TEST_F(VisibleTreeWalkTest, LeavesAreIncludedWithoutReadingTheirChildren) {
+    sim->countReadsByNode();
+    for (const char* role : {"AXLink", "AXComboBox"}) {
+        SCOPED_TRACE(role);
+        auto leaf = window.addChild(control(role, CGRectMake(10, 10, 300, 100), role));
+        leaf.addChild(control("AXStaticText", CGRectMake(20, 20, 25, 20), "inner"));
+        auto titles = walkTitles(window);
+        EXPECT_EQ(std::count(titles.begin(), titles.end(), role), 1);
+        EXPECT_EQ(std::count(titles.begin(), titles.end(), "inner"), 0);
+        for (const char* children : {"AXVisibleChildren", "AXChildrenInNavigationOrder", "AXChildren"})
+            EXPECT_EQ(sim->readCount(leaf, children), 0u) << children;
     }
 }
 
