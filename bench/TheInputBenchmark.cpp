@@ -8,10 +8,7 @@
 
 #include <QApplication>
 
-#include "core/AppCore.h"
-#include "engine/SwiskyEngine.h"
-#include "input/Preloading.h"
-#include "input/TheInput.h"
+#include "TheInputWiring.h"
 #include "input/ToggleTheInput.h"
 #include "platform/ManualRunLoop.h"
 #include "platform/UserDefaults.h"
@@ -29,11 +26,9 @@ void ensureWidgets() {
 }
 
 // A sim desktop with a focused application and its window, and the core's engines and The Input.
-struct Desk {
+struct Desk : TheInputWiring {
     std::shared_ptr<SimDesktop> sim = SimDesktop::install();
     std::shared_ptr<ManualRunLoop> loop = std::make_shared<ManualRunLoop>();
-    std::shared_ptr<SwiskyEngine> engine;
-    std::shared_ptr<TheInput> theInput;
 
     Desk() {
         ensureWidgets();
@@ -47,25 +42,10 @@ struct Desk {
                 .setFrame(CGRectMake(110 + (i % 10) * 90, 120 + (i / 10) * 30, 80, 20));
         sim->setFocusedApplication(100);
         sim->setFrontmost(100);
-        AppCore& core = AppCore::shared();
-        core.axEngine = AXEngine2{};
-        core.displayEngine = DisplayEngine{};
-        engine = std::make_shared<SwiskyEngine>(SearchEngine{});
-        theInput = std::make_shared<TheInput>();
-        core.swiskyEngine = engine;
-        core.theInput = theInput;
+        wire();
     }
     ~Desk() {
-        if (auto task = preloadingTask()) task->wait();
-        loop->drain();
-        preloadingTask().reset();
-        AppCore& core = AppCore::shared();
-        core.theInput.reset();
-        core.swiskyEngine.reset();
-        core.axEngine.reset();
-        core.displayEngine.reset();
-        theInput.reset();
-        engine.reset();
+        unwire([&] { loop->drain(); });
         RunLoop::install(nullptr);
     }
 };

@@ -15,6 +15,16 @@
 
 namespace swisky::desktop {
 
+// Asks the process to quit, and kills it when it has not within five seconds.
+inline void stopProcess(QProcess& process) {
+    if (process.state() == QProcess::NotRunning) return;
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(2000);
+    }
+}
+
 // An application started with its output kept out of the test log (real applications talk a lot on a
 // bare desktop); asked to quit, then killed, when destroyed.
 class ApplicationProcess {
@@ -41,14 +51,7 @@ public:
     pid_t pid() const { return static_cast<pid_t>(process_.processId()); }
     bool isRunning() const { return process_.state() == QProcess::Running; }
 
-    void stop() {
-        if (process_.state() == QProcess::NotRunning) return;
-        process_.terminate();
-        if (!process_.waitForFinished(5000)) {
-            process_.kill();
-            process_.waitForFinished(2000);
-        }
-    }
+    void stop() { stopProcess(process_); }
 
 private:
     QProcess process_;

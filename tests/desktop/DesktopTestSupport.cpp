@@ -1,4 +1,5 @@
 #include "DesktopTestSupport.h"
+#include "ApplicationProcess.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -105,6 +106,15 @@ std::optional<std::string> runTool(const std::string& program, const std::vector
     return process.readAllStandardOutput().toStdString();
 }
 
+std::string describe(const AccessibilityElementSet& elements, std::size_t limit) {
+    std::string text;
+    for (const auto& element : elements)
+        text += element.textsWithRole() + " @ " + std::to_string(element.position().x) + "," +
+                std::to_string(element.position().y) + " " + std::to_string(element.size().width) + "x" +
+                std::to_string(element.size().height) + "\n";
+    return text.size() > limit ? text.substr(0, limit) + "..." : text;
+}
+
 std::string saveScreenshot(const std::string& name) {
     QDir().mkpath(SWISKY_ARTIFACTS_DIR);
     const bool composited = qEnvironmentVariable("SWISKY_COMPOSITOR") == "1";
@@ -150,12 +160,7 @@ bool SampleApp::start() {
 }
 
 SampleApp::~SampleApp() {
-    if (!process_) return;
-    process_->process.terminate();
-    if (!process_->process.waitForFinished(3000)) {
-        process_->process.kill();
-        process_->process.waitForFinished(1000);
-    }
+    if (process_) stopProcess(process_->process);
 }
 
 bool SampleApp::isActive() const {

@@ -40,6 +40,9 @@ CGPoint centreOf(const AccessibilityElement& element);
 const AccessibilityElement* findTitled(const AccessibilityElementSet& elements, AccessibilityElementRole role,
                                        const std::string& title);
 
+// The elements one a line, with their texts and frames, cut after `limit` characters: for a test's trace.
+std::string describe(const AccessibilityElementSet& elements, std::size_t limit = 8000);
+
 // Whether the application is frontmost and its focused window can be read on the accessibility bus.
 bool isFrontmostOnTheBus(pid_t pid);
 // The title of the active X window; empty when there is none.

@@ -36,15 +36,6 @@ private:
     ApplicationProcess process_;
 };
 
-std::string describe(const AccessibilityElementSet& elements) {
-    std::string text;
-    for (const auto& element : elements)
-        text += element.textsWithRole() + " @ " + std::to_string(element.position().x) + "," +
-                std::to_string(element.position().y) + " " + std::to_string(element.size().width) + "x" +
-                std::to_string(element.size().height) + "\n";
-    return text.size() > 8000 ? text.substr(0, 8000) + "..." : text;
-}
-
 // The top left of the active X window, as xdotool reports it.
 std::optional<CGPoint> activeWindowOrigin() {
     auto shell = runTool("xdotool", {"getactivewindow", "getwindowgeometry", "--shell"});

@@ -121,14 +121,6 @@ void expectFrameNear(const AccessibilityElement& element, const CGRect& frame, E
     }
 }
 
-std::string describe(const AccessibilityElementSet& elements) {
-    std::string text;
-    for (const auto& element : elements)
-        text += element.textsWithRole() + " @ " + std::to_string(element.position().x) + "," +
-                std::to_string(element.position().y) + "\n";
-    return text;
-}
-
 class QtAccessibilityDesktopTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -261,7 +253,7 @@ TEST_F(QtAccessibilityDesktopTest, TheApplicationSurvivesGatheringAndStillAnswer
     auto second = gather();
     ASSERT_TRUE(second);
     EXPECT_TRUE(sample().isRunning());
-    EXPECT_EQ(describe(*second), describe(*first));
+    EXPECT_EQ(describe(*second, std::string::npos), describe(*first, std::string::npos));
     auto window = sample().frontWindow();
     ASSERT_TRUE(window);
     EXPECT_EQ(textOf(window, "AXTitle"), kWindowTitle);

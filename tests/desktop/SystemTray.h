@@ -2,6 +2,8 @@
 
 #include <QProcess>
 
+#include "ApplicationProcess.h"
+
 namespace swisky::desktop {
 
 // A standalone system tray (an XEmbed host) in the private desktop, for the time of one test.
@@ -11,10 +13,7 @@ public:
         process_.start("trayer", {"--edge", "top", "--align", "right", "--widthtype", "request", "--height", "32",
                                   "--SetDockType", "true", "--transparent", "false"});
     }
-    ~SystemTray() {
-        process_.terminate();
-        process_.waitForFinished(3000);
-    }
+    ~SystemTray() { stopProcess(process_); }
     SystemTray(const SystemTray&) = delete;
     SystemTray& operator=(const SystemTray&) = delete;
 

@@ -11,11 +11,10 @@
 #include <QString>
 
 #include "DesktopTestSupport.h"
+#include "TheInputWiring.h"
 #include "core/AppCore.h"
-#include "engine/SwiskyEngine.h"
 #include "input/InputTextField.h"
 #include "input/LocalMonitorController.h"
-#include "input/Preloading.h"
 #include "input/TheInput.h"
 #include "input/TheInputView.h"
 #include "input/ToggleTheInput.h"
@@ -42,35 +41,22 @@ void type(const std::string& text) {
 }
 
 // The core as the application's start leaves it: engines, The Input and the key monitor; the sample in front.
-class TheInputDesktopTest : public ::testing::Test {
+class TheInputDesktopTest : public ::testing::Test, protected TheInputWiring {
 protected:
     void SetUp() override {
         if (!Platform::current().backends().panels) GTEST_SKIP() << "this platform has no panel backend";
         ASSERT_TRUE(SampleApp::shared().activate());
-        AppCore& core = AppCore::shared();
-        core.axEngine = AXEngine2{};
-        core.displayEngine = DisplayEngine{};
-        engine = std::make_shared<SwiskyEngine>(SearchEngine{});
-        theInput = std::make_shared<TheInput>();
-        core.swiskyEngine = engine;
-        core.theInput = theInput;
+        wire();
         installLocalMonitor();
     }
 
     void TearDown() override {
         if (theInput) theInput->hide();
-        if (auto task = preloadingTask()) task->wait();
-        waitUntil([] { return false; }, 0.1);  // the task's last step reaches the main thread
-        removeLocalMonitor();
-        AppCore& core = AppCore::shared();
-        core.theInput.reset();
-        core.swiskyEngine.reset();
-        core.localMonitorController.reset();
-        core.axEngine.reset();
-        core.displayEngine.reset();
-        preloadingTask().reset();
-        theInput.reset();
-        engine.reset();
+        unwire([] {
+            waitUntil([] { return false; }, 0.1);  // the task's last step reaches the main thread
+            removeLocalMonitor();
+            AppCore::shared().localMonitorController.reset();
+        });
     }
 
     SampleApp& app() { return SampleApp::shared(); }
@@ -87,8 +73,6 @@ protected:
         return engine->primaryTarget() ? engine->primaryTarget()->element.title().value_or("?") : "";
     }
 
-    std::shared_ptr<SwiskyEngine> engine;
-    std::shared_ptr<TheInput> theInput;
 };
 
 TEST_F(TheInputDesktopTest, TypingShowsTargetsDownMovesThePrimaryAndReturnClicksIt) {

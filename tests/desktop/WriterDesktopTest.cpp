@@ -85,14 +85,6 @@ private:
     pid_t officePid_ = -1;
 };
 
-std::string describe(const AccessibilityElementSet& elements) {
-    std::string text;
-    for (const auto& element : elements)
-        text += element.textsWithRole() + " @ " + std::to_string(element.position().x) + "," +
-                std::to_string(element.position().y) + "\n";
-    return text.size() > 6000 ? text.substr(0, 6000) + "..." : text;
-}
-
 const AccessibilityElement* findByTitle(const AccessibilityElementSet& elements, const std::string& title) {
     auto found = std::find_if(elements.begin(), elements.end(), [&](const auto& e) { return e.title() == title; });
     return found == elements.end() ? nullptr : &*found;

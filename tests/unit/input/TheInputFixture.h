@@ -2,37 +2,24 @@
 
 #include <memory>
 
-#include "core/AppCore.h"
-#include "engine/SwiskyEngine.h"
-#include "input/Preloading.h"
-#include "input/TheInput.h"
+#include "TheInputWiring.h"
 #include "support/SimCoreTest.h"
 
 namespace swisky::testing {
 
 // The Input and the engine in the core, on a sim desktop whose first screen is 1440 x 900.
-class TheInputTest : public SimCoreTest {
+class TheInputTest : public SimCoreTest, protected TheInputWiring {
 protected:
     static constexpr CGRect kScreenA{{0, 0}, {1440, 900}};
 
     void SetUp() override {
         SimCoreTest::SetUp();
         sim->addScreen(kScreenA);
-        engine = std::make_shared<SwiskyEngine>(SearchEngine{});
-        theInput = std::make_shared<TheInput>();
-        AppCore::shared().swiskyEngine = engine;
-        AppCore::shared().theInput = theInput;
-        preloadingTask().reset();
+        wire();
     }
 
     void TearDown() override {
-        if (auto task = preloadingTask()) task->wait();
-        loop->drain();
-        preloadingTask().reset();
-        AppCore::shared().theInput.reset();
-        AppCore::shared().swiskyEngine.reset();
-        theInput.reset();
-        engine.reset();
+        unwire([&] { loop->drain(); });
         SimCoreTest::TearDown();
     }
 
@@ -49,8 +36,6 @@ protected:
         return static_cast<std::size_t>(std::count(all.begin(), all.end(), std::string(name)));
     }
 
-    std::shared_ptr<SwiskyEngine> engine;
-    std::shared_ptr<TheInput> theInput;
 };
 
 }  // namespace swisky::testing
