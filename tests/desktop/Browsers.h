@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -41,12 +42,19 @@ inline void writeBrowserPage(const std::string& path, int controls) {
     page << "</body></html>\n";
 }
 
-// A browser started on a fresh profile with a page; stopped when destroyed.
+// A browser started on a fresh profile with a page; stopped when destroyed, leaving nothing behind.
 class Browser {
 public:
     Browser(BrowserKind kind, int controls) : kind_(kind), controls_(controls) {}
     Browser(const Browser&) = delete;
     Browser& operator=(const Browser&) = delete;
+    ~Browser() {
+        auto singleton = singletonFolder();
+        process_.stop();
+        std::error_code ignored;
+        if (singleton) std::filesystem::remove_all(*singleton, ignored);
+        makeOwnerWritable(directory_.path().toStdString());
+    }
 
     BrowserKind kind() const { return kind_; }
     bool isInstalled() const { return !QStandardPaths::findExecutable(browserProgram(kind_)).isEmpty(); }
@@ -77,6 +85,30 @@ public:
     }
 
 private:
+    // Chromium keeps its single-instance socket in a folder of its own under the temporary directory,
+    // linked from the profile, and leaves it there when stopped.
+    std::optional<std::filesystem::path> singletonFolder() const {
+        std::error_code error;
+        auto socket = std::filesystem::read_symlink(directory_.filePath("profile/SingletonSocket").toStdString(), error);
+        if (error) return std::nullopt;
+        auto folder = socket.parent_path();
+        if (folder.filename().string().rfind("org.chromium.Chromium.", 0) != 0) return std::nullopt;
+        return folder;
+    }
+
+    // A profile may hold read-only files and folders, which the temporary directory cannot remove.
+    static void makeOwnerWritable(const std::string& root) {
+        using std::filesystem::perms;
+        std::error_code error;
+        for (auto it = std::filesystem::recursive_directory_iterator(root, error);
+             !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+            std::error_code ignored;
+            if (it->is_symlink(ignored)) continue;
+            std::filesystem::permissions(it->path(), perms::owner_read | perms::owner_write | perms::owner_exec,
+                                         std::filesystem::perm_options::add, ignored);
+        }
+    }
+
     // A fresh profile that goes straight to the page: no first-run pages, no updates, no network.
     static void writeFirefoxPreferences(const std::string& path) {
         std::ofstream prefs(path);
