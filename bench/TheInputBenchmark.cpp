@@ -2,16 +2,20 @@
 //   Opening:   one toggle that opens it: the canvas prepared, The Input placed above the front
 //              window and made key, the gathering task started (the gathering itself runs on the pool).
 //   Keystroke: one change of the text with 10,000 gathered elements of which 1,000 match: the live
-//              search, the old Targets removed (and deleted) and the new ones shown, the width measured.
+//              search, the old Targets removed (and deleted) and the new ones shown and painted, the
+//              width measured.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QEvent>
 
 #include "TheInputWiring.h"
 #include "input/ToggleTheInput.h"
 #include "platform/ManualRunLoop.h"
+#include "platform/Platform.h"
 #include "platform/UserDefaults.h"
+#include "platform/linux/QtPanelBackend.h"
 #include "platform/sim/SimDesktop.h"
 
 namespace swisky {
@@ -22,7 +26,8 @@ void ensureWidgets() {
     static char name[] = "swisky_bench";
     static char* argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!QCoreApplication::instance()) static QApplication app(argc, argv);
+    // Never destroyed: at exit it would outlive Qt's own statics (the input devices) and crash.
+    if (!QCoreApplication::instance()) new QApplication(argc, argv);
 }
 
 // A sim desktop with a focused application and its window, and the core's engines and The Input.
@@ -32,6 +37,10 @@ struct Desk : TheInputWiring {
 
     Desk() {
         ensureWidgets();
+        // Real Qt windows (offscreen) instead of the sim's panels, so that the canvas is painted.
+        auto backends = Platform::current().backends();
+        backends.panels = std::make_shared<QtPanelBackend>();
+        Platform::install(backends);
         UserDefaults::install(std::make_shared<MemoryUserDefaults>());
         RunLoop::install(loop);
         sim->addScreen(CGRectMake(0, 0, 1440, 900));
@@ -82,14 +91,17 @@ void Keystroke(benchmark::State& state) {
     preloadingTask()->wait();
     desk.loop->drain();
     desk.engine->setAllElements(gathered());
+    QCoreApplication::processEvents();  // the canvas's window exposed, so that it paints
     // Two texts that search the same word, so every keystroke replaces 1,000 Targets with 1,000.
     const std::string texts[] = {"target", "target "};
     int n = 0;
     for (auto _ : state) {
         desk.theInput->value = texts[n++ % 2];
         // What the event loop does before the next keystroke, on the main thread too: the canvas
-        // repainted, the removed Targets deleted.
+        // repainted, the removed Targets deleted. Outside an event loop deferred deletions run
+        // only when asked for by name.
         QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     state.counters["targets"] = static_cast<double>(desk.engine->targets().size());
     toggleTheInput(*desk.engine, *desk.theInput);

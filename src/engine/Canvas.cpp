@@ -1,10 +1,28 @@
 #include "engine/Canvas.h"
 
+#include <QObject>
 #include <QWidget>
 
 #include "engine/TargetView.h"
 
 namespace swisky {
+
+namespace {
+
+// Holds removed views until the event loop deletes it, and them with it: one deferred deletion
+// instead of one posted event (and one wake-up of the event loop) for each view.
+class RemovedViews : public QObject {
+public:
+    explicit RemovedViews(std::vector<QPointer<TargetView>> views) : views_(std::move(views)) {}
+    ~RemovedViews() override {
+        for (const QPointer<TargetView>& view : views_) delete view.data();
+    }
+
+private:
+    std::vector<QPointer<TargetView>> views_;
+};
+
+}  // namespace
 
 Canvas::Canvas() : panel_(Panel::create()) {
     panel_->setLevel(Panel::kScreenSaverLevel);
@@ -36,13 +54,16 @@ void Canvas::addSubview(TargetView* view) {
 // Views stay children until deleted: taking 1,000 of them out of the content view one by one costs
 // more than a keystroke may.
 void Canvas::removeAllSubviews() {
-    for (const QPointer<TargetView>& view : subviews_) {
-        if (!view) continue;
-        view->hide();
-        view->deleteLater();
-    }
+    if (subviews_.empty()) return;
+    setNeedsDisplay();
+    for (const QPointer<TargetView>& view : subviews_)
+        if (view) view->hide();
+    (new RemovedViews(std::move(subviews_)))->deleteLater();
     subviews_.clear();
 }
+
+// The panel's window as a whole: over a translucent window that is what makes the region checks cheap.
+void Canvas::setNeedsDisplay() { contentView()->window()->update(); }
 
 std::vector<TargetView*> Canvas::subviews() const {
     std::vector<TargetView*> views;

@@ -38,6 +38,11 @@ public:
     void removeAllSubviews();
     std::vector<TargetView*> subviews() const;
 
+    // The whole canvas is repainted once control returns to the event loop. Views shown or hidden
+    // after it add nothing to the region to repaint: uniting a thousand rectangles one by one costs
+    // more than a keystroke may.
+    void setNeedsDisplay();
+
 private:
     std::unique_ptr<Panel> panel_;
     // The shown views in adding order; removed ones wait hidden in the content view for their deletion.

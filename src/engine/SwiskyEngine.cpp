@@ -49,6 +49,7 @@ void SwiskyEngine::prepareCanvas() {
 
 void SwiskyEngine::showTargets(const AccessibilityElementSet& elements) {
     primaryTarget_.reset();
+    if (!elements.empty()) canvas_.setNeedsDisplay();
     std::size_t position = 0;
     for (const auto& element : elements) {
         CGRect canvasFrame = canvas_.frame();

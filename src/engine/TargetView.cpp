@@ -114,8 +114,18 @@ bool TargetView::event(QEvent* event) {
 }
 
 // The view's alpha applies to the view as a whole (a stroke over the fill does not show the fill
-// through), so the view is drawn opaque into a layer that is then laid down at that alpha.
+// through), so the VoiceOver drawing, whose strokes overlap, is drawn opaque into a layer that is
+// then laid down at that alpha. The coloured drawing is one fill or one stroke: it is drawn at the
+// alpha directly, which a thousand Targets repainted at every keystroke notice.
 void TargetView::paintEvent(QPaintEvent*) {
+    alphaValue_ = isPrimary_ ? 0.6 : 0.9;
+    if (targetsColor_.get() != TargetsColor::voiceOver) {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setOpacity(alphaValue_);
+        drawColoredTarget(painter, rect());
+        return;
+    }
     const qreal ratio = devicePixelRatioF();
     QImage layer(size() * ratio, QImage::Format_ARGB32_Premultiplied);
     layer.setDevicePixelRatio(ratio);
@@ -123,9 +133,7 @@ void TargetView::paintEvent(QPaintEvent*) {
     {
         QPainter painter(&layer);
         painter.setRenderHint(QPainter::Antialiasing);
-        QRectF r = rect();
-        if (targetsColor_.get() == TargetsColor::voiceOver) drawVoiceOverTarget(painter, r);
-        else drawColoredTarget(painter, r);
+        drawVoiceOverTarget(painter, rect());
     }
     QPainter painter(this);
     painter.setOpacity(alphaValue_);
@@ -133,25 +141,18 @@ void TargetView::paintEvent(QPaintEvent*) {
 }
 
 void TargetView::drawColoredTarget(QPainter& painter, const QRectF& r) {
-    if (isPrimary_) {
-        painter.fillRect(r, targetColor());
-        alphaValue_ = 0.6;
-        return;
-    }
-    strokeRect(painter, rect(), {2, targetColor(), 2});
-    alphaValue_ = 0.9;
+    if (isPrimary_) painter.fillRect(r, targetColor());
+    else strokeRect(painter, r, {2, targetColor(), 2});
 }
 
 void TargetView::drawVoiceOverTarget(QPainter& painter, const QRectF& r) {
     if (isPrimary_) {
         painter.fillRect(r, Qt::white);
-        strokeRect(painter, rect(), {2.5, Qt::black, 2.5});
-        alphaValue_ = 0.6;
+        strokeRect(painter, r, {2.5, Qt::black, 2.5});
         return;
     }
-    alphaValue_ = 0.9;
     for (const Stroke& stroke : {Stroke{1.5, Qt::white, 1.5}, Stroke{2.5, Qt::black, 3.5}, Stroke{1.5, Qt::white, 5.5}})
-        strokeRect(painter, rect(), stroke);
+        strokeRect(painter, r, stroke);
 }
 
 }  // namespace swisky

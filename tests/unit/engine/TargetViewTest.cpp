@@ -217,5 +217,16 @@ TEST_F(TargetViewTest, RemoveAllSubviewsEmptiesTheCanvas) {
     EXPECT_TRUE(first.isNull()) << "removed views are deleted";
 }
 
+// Removed views wait for the event loop together; one deleted by someone else meanwhile is skipped.
+TEST_F(TargetViewTest, RemovedViewsDeletedMeanwhileAreNotDeletedTwice) {
+    QPointer<TargetView> first = place(CGRectMake(0, 0, 10, 10), true);
+    QPointer<TargetView> second = place(CGRectMake(20, 0, 10, 10), false);
+    canvas->removeAllSubviews();
+    ASSERT_FALSE(first.isNull()) << "deleted later, not at once";
+    delete first.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(second.isNull());
+}
+
 }  // namespace
 }  // namespace swisky
