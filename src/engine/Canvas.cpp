@@ -1,6 +1,8 @@
 #include "engine/Canvas.h"
 
 #include <QObject>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QWidget>
 
 #include "engine/TargetView.h"
@@ -8,6 +10,15 @@
 namespace swisky {
 
 namespace {
+
+// The canvas's content: draws its shown Target views.
+class TargetsLayer final : public QWidget {
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(this);
+        TargetView::paintChildrenOf(*this, painter, event->rect());
+    }
+};
 
 // Holds removed views until the event loop deletes it, and them with it: one deferred deletion
 // instead of one posted event (and one wake-up of the event loop) for each view.
@@ -28,7 +39,7 @@ Canvas::Canvas() : panel_(Panel::create()) {
     panel_->setLevel(Panel::kScreenSaverLevel);
     panel_->setIgnoresMouseEvents(true);
     panel_->setBackgroundColor(Qt::transparent);
-    auto* content = new QWidget;
+    auto* content = new TargetsLayer;
     content->setAttribute(Qt::WA_TransparentForMouseEvents);
     panel_->setContentWidget(content);
 }
@@ -45,14 +56,14 @@ QWidget* Canvas::contentView() { return panel_->contentWidget(); }
 
 void Canvas::addSubview(TargetView* view) {
     if (!view) return;
-    if (view->parentWidget() != contentView()) view->setParent(contentView());
+    if (view->parent() != contentView()) view->setParent(contentView());
     view->layoutInParent();
     view->show();
     subviews_.emplace_back(view);
 }
 
-// Views stay children until deleted: taking 1,000 of them out of the content view one by one costs
-// more than a keystroke may.
+// Views stay children until deleted, hidden: taking 1,000 of them out of the content view one by one
+// costs more than a keystroke may.
 void Canvas::removeAllSubviews() {
     if (subviews_.empty()) return;
     setNeedsDisplay();

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include <QApplication>
-#include <QEvent>
 #include <QMetaObject>
 #include <QPainter>
 #include <QPointer>
 #include <QThread>
+#include <QWidget>
 
 #include "core/Settings.h"
 #include "platform/UserDefaults.h"
@@ -50,7 +50,7 @@ QColor systemColor(TargetsColor color) {
 }  // namespace
 
 TargetView::TargetView(const CGRect& frame, bool isPrimary, QWidget* parent)
-    : QWidget(parent),
+    : QObject(parent),
       targetsColor_(Settings::targetsColor()),
       targetsCustomColorHue_(Settings::targetsCustomColorHueAtTargetView()),
       frame_(CGRectStandardize(frame)) {
@@ -59,12 +59,31 @@ TargetView::TargetView(const CGRect& frame, bool isPrimary, QWidget* parent)
         frame_ = CGRectMake(frame_.minX() - kVoiceOverGrowth, frame_.minY() - kVoiceOverGrowth,
                             frame_.width() + 2 * kVoiceOverGrowth, frame_.height() + 2 * kVoiceOverGrowth);
     isPrimary_ = isPrimary;
-    setAttribute(Qt::WA_TransparentForMouseEvents);
     observeSettings();
     layoutInParent();
 }
 
-TargetView::~TargetView() { UserDefaults::standard().removeObserver(settingsObserver_); }
+TargetView::~TargetView() {
+    UserDefaults::standard().removeObserver(settingsObserver_);
+    update();
+}
+
+QWidget* TargetView::parentWidget() const {
+    QObject* owner = parent();
+    return owner && owner->isWidgetType() ? static_cast<QWidget*>(owner) : nullptr;
+}
+
+void TargetView::update() {
+    if (!visible_) return;
+    if (QWidget* widget = parentWidget()) widget->update(geometry_);
+}
+
+void TargetView::setVisible(bool visible) {
+    if (visible_ == visible) return;
+    if (!visible) update();
+    visible_ = visible;
+    if (visible) update();
+}
 
 void TargetView::observeSettings() {
     QPointer<TargetView> self(this);
@@ -102,42 +121,50 @@ QColor TargetView::targetColor() const {
 
 // Qt places children from the parent's top left; our frames count from its bottom left.
 void TargetView::layoutInParent() {
-    int parentHeight = parentWidget() ? parentWidget()->height() : 0;
+    QWidget* parent = parentWidget();
+    int parentHeight = parent ? parent->height() : 0;
     int x = int(std::lround(frame_.minX()));
     int y = parentHeight - int(std::lround(frame_.maxY()));
-    setGeometry(x, y, int(std::lround(frame_.width())), int(std::lround(frame_.height())));
+    QRect geometry(x, y, int(std::lround(frame_.width())), int(std::lround(frame_.height())));
+    if (geometry == geometry_) return;
+    update();
+    geometry_ = geometry;
+    update();
 }
 
-bool TargetView::event(QEvent* event) {
-    if (event->type() == QEvent::ParentChange) layoutInParent();
-    return QWidget::event(event);
+void TargetView::paintChildrenOf(const QWidget& parent, QPainter& painter, const QRect& exposed) {
+    for (QObject* child : parent.children()) {
+        auto* view = dynamic_cast<TargetView*>(child);
+        if (view && view->isVisible() && view->geometry().intersects(exposed)) view->paint(painter);
+    }
 }
 
 // The view's alpha applies to the view as a whole (a stroke over the fill does not show the fill
 // through), so the VoiceOver drawing, whose strokes overlap, is drawn opaque into a layer that is
 // then laid down at that alpha. The coloured drawing is one fill or one stroke: it is drawn at the
 // alpha directly, which a thousand Targets repainted at every keystroke notice.
-void TargetView::paintEvent(QPaintEvent*) {
+void TargetView::paint(QPainter& painter) {
     alphaValue_ = isPrimary_ ? 0.6 : 0.9;
-    if (targetsColor_.get() != TargetsColor::voiceOver) {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setOpacity(alphaValue_);
-        drawColoredTarget(painter, rect());
-        return;
-    }
-    const qreal ratio = devicePixelRatioF();
-    QImage layer(size() * ratio, QImage::Format_ARGB32_Premultiplied);
-    layer.setDevicePixelRatio(ratio);
-    layer.fill(Qt::transparent);
-    {
-        QPainter painter(&layer);
-        painter.setRenderHint(QPainter::Antialiasing);
-        drawVoiceOverTarget(painter, rect());
-    }
-    QPainter painter(this);
+    const QRectF local(0, 0, geometry_.width(), geometry_.height());
+    painter.save();
+    painter.translate(geometry_.topLeft());
     painter.setOpacity(alphaValue_);
-    painter.drawImage(QPointF(0, 0), layer);
+    if (targetsColor_.get() != TargetsColor::voiceOver) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        drawColoredTarget(painter, local);
+    } else {
+        const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+        QImage layer(geometry_.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        layer.setDevicePixelRatio(ratio);
+        layer.fill(Qt::transparent);
+        {
+            QPainter layerPainter(&layer);
+            layerPainter.setRenderHint(QPainter::Antialiasing);
+            drawVoiceOverTarget(layerPainter, local);
+        }
+        painter.drawImage(QPointF(0, 0), layer);
+    }
+    painter.restore();
 }
 
 void TargetView::drawColoredTarget(QPainter& painter, const QRectF& r) {

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QColor>
-#include <QWidget>
+#include <QObject>
+#include <QRect>
+
+class QPainter;
+class QWidget;
 
 #include "core/TargetsColor.h"
 #include "platform/Geometry.h"
@@ -13,7 +17,10 @@ namespace swisky {
 // One Target drawn over its element: the primary Target filled, the others outlined, in the
 // colour of the targetsColor setting (read at every drawing), or black and white for VoiceOver.
 // The frame is in the canvas's content coordinates, origin at the bottom left.
-class TargetView : public QWidget {
+//
+// Not a widget: the widget it is a child of draws its shown views (see paint), so that a thousand
+// Targets cost no thousand widgets (each made, shown, made accessible and deleted at every keystroke).
+class TargetView : public QObject {
 public:
     TargetView(const CGRect& frame, bool isPrimary, QWidget* parent = nullptr);
     ~TargetView() override;
@@ -30,15 +37,27 @@ public:
     // The opacity the view is drawn at: 0.6 for the primary Target, 0.9 for the others.
     double alphaValue() const { return alphaValue_; }
 
-    // Places the widget from its frame in its parent, whose Qt coordinates are flipped (origin at the
-    // top left); the canvas calls it when its size changes.
+    // Places the view from its frame in its parent widget, whose Qt coordinates are flipped (origin
+    // at the top left); the canvas calls it when its size changes.
     void layoutInParent();
+    // Where the view lies in its parent widget's coordinates.
+    QRect geometry() const { return geometry_; }
+    QWidget* parentWidget() const;
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    bool event(QEvent* event) override;
+    // Drawn by its parent widget only while shown; each change repaints its place there.
+    bool isVisible() const { return visible_; }
+    void show() { setVisible(true); }
+    void hide() { setVisible(false); }
+    void setVisible(bool visible);
+
+    // Draws the view at its place, for its parent widget's paint event.
+    void paint(QPainter& painter);
+    // Draws the parent's shown views that meet the rectangle, in adding order (later ones on top).
+    static void paintChildrenOf(const QWidget& parent, QPainter& painter, const QRect& exposed);
 
 private:
+    // Repaints the view's place in its parent widget.
+    void update();
     // Repaints when the colour or the custom hue changes.
     void observeSettings();
     void drawVoiceOverTarget(QPainter& painter, const QRectF& r);
@@ -49,6 +68,8 @@ private:
     bool isPrimary_ = true;
     CGRect frame_;
     double alphaValue_ = 1;
+    QRect geometry_;
+    bool visible_ = false;
     UserDefaults::Token settingsObserver_ = 0;
 };
 

@@ -245,7 +245,8 @@ private:
     QRegion drawnRegion() {
         QSize size = window_->size();
         if (size.isEmpty() || alphaValue() <= 0) return {};
-        bool uniform = !contentWidget() || contentWidget()->findChildren<QWidget*>().isEmpty();
+        // Any child may be drawn: child widgets, or the canvas's Target views, which are not widgets.
+        bool uniform = !contentWidget() || contentWidget()->children().isEmpty();
         if (uniform) return scanlineRegion(size, backgroundColor().alphaF() * alphaValue());
         // The content, not the window: rendering the window would clip to its current shape.
         QImage drawn(size, QImage::Format_ARGB32_Premultiplied);
