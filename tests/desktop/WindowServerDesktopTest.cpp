@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "DesktopTestSupport.h"
+#include "engine/PointerActions.h"
 #include "platform/Events.h"
 #include "platform/WindowList.h"
 #include "platform/Workspace.h"
@@ -94,9 +95,9 @@ INSTANTIATE_TEST_SUITE_P(Controls, ClickLandsTest,
                              return name;
                          });
 
-// The second click follows once the first has landed, as a person's would. Posted back to back,
-// the second press was lost in about a quarter of the runs on the test desktop (cause not found;
-// xdotool's back-to-back double click over a settled pointer is not).
+// Both clicks back to back, as the engine posts them. Under openbox's click-to-focus grab the
+// second press used to be lost in a quarter of the double clicks (one click landed); ten in a row
+// make such a loss show.
 TEST_F(WindowServerDesktopTest, DoubleClickPostsTwoClicks) {
     auto opens = [&] {
         auto lines = app().activations();
@@ -104,15 +105,39 @@ TEST_F(WindowServerDesktopTest, DoubleClickPostsTwoClicks) {
     };
     auto before = opens();
     CGPoint point = centreOf("Open");
-    for (int clickState : {1, 2}) {
-        for (auto type : {CGEventType::leftMouseDown, CGEventType::leftMouseUp}) {
-            auto event = CGEventCreateMouseEvent(nullptr, type, point, CGMouseButton::left);
-            CGEventSetIntegerValueField(event, CGEventField::mouseEventClickState, clickState);
-            CGEventSetFlags(event, 0);
-            CGEventPost(CGEventTapLocation::hid, event);
-        }
-        EXPECT_TRUE(waitUntil([&] { return opens() == before + clickState; }, 5))
-            << "click " << clickState << "; log " << ::testing::PrintToString(app().activations());
+    for (int doubleClick = 1; doubleClick <= 10; ++doubleClick) {
+        postDoubleClick(MouseButton::left, point);
+        ASSERT_TRUE(waitUntil([&] { return opens() == before + 2 * doubleClick; }, 5))
+            << "double click " << doubleClick << " gave " << opens() - before - 2 * (doubleClick - 1)
+            << " clicks";
+    }
+}
+
+// The toolkit takes the two clicks for a double click: the word under them is selected. A click
+// just before (clearing the selection) must not swallow the double click's first press either.
+TEST_F(WindowServerDesktopTest, DoubleClickSelectsTheWordInAnEntry) {
+    constexpr CGKeyCode kA = 0x00, kReturn = 0x24;
+    constexpr CGKeyCode kSwiskyWins[] = {0x01, 0x0D, 0x22, 0x01, 0x28, 0x10, 0x31, 0x0D, 0x22, 0x2D, 0x01};
+    auto since = app().activations().size();
+    clickAt(centreOf("Save"));
+    ASSERT_TRUE(app().waitForNewActivation("button Save", since));
+    since = app().activations().size();
+    clickAt(centreOf("Name"));
+    ASSERT_TRUE(app().waitForNewActivation("focus Name", since));
+    pressKey(kA, kCGEventFlagMaskCommand);
+    for (auto key : kSwiskyWins) pressKey(key);
+    since = app().activations().size();
+    pressKey(kReturn);
+    ASSERT_TRUE(app().waitForNewActivation("entry swisky wins", since));
+
+    auto entry = app().frameOf("Name");
+    ASSERT_TRUE(entry);
+    for (int attempt = 1; attempt <= 5; ++attempt) {
+        clickAt({entry->maxX() - 10, entry->midY()});  // the caret to the end: nothing selected
+        since = app().activations().size();
+        postDoubleClick(MouseButton::left, {entry->minX() + 20, entry->midY()});
+        ASSERT_TRUE(app().waitForNewActivation("selected swisky", since))
+            << "double click " << attempt << "; log " << ::testing::PrintToString(app().activations());
     }
 }
 

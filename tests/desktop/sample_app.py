@@ -2,7 +2,7 @@
 """A small GTK 3 window with the common controls, for Swisky's desktop tests.
 
 Every activation (button clicked, check box or radio button toggled, link or menu item activated, Return in
-the entry, the entry taking the focus, and a scroll over the notes) is appended to the activation log as a line "<kind> <label>" and flushed at once, so a test sees
+the entry, the entry taking the focus, text selected in the entry, and a scroll over the notes) is appended to the activation log as a line "<kind> <label>" and flushed at once, so a test sees
 that a click landed. With --geometry, the screen frame of every labelled control ("<label>\\t<x> <y> <w> <h>",
 top-left origin, in pixels) is written to that file once the window is on screen, so a test can aim at them.
 
@@ -111,8 +111,14 @@ class SampleWindow(Gtk.Window):
         entry = self.remember("Name", Gtk.Entry(text="Hello Swisky"))
         entry.connect("activate", lambda e: self.log.record("entry", e.get_text()))
         entry.connect("focus-in-event", lambda *_: self.log.record("focus", "Name"))
+        entry.connect("notify::selection-bound", self.on_selection)
         row.pack_start(entry, True, True, 0)
         return row
+
+    def on_selection(self, entry, _):
+        bounds = entry.get_selection_bounds()
+        if bounds:
+            self.log.record("selected", entry.get_chars(*bounds))
 
     def make_text_view(self):
         scrolled = Gtk.ScrolledWindow(min_content_height=120)

@@ -219,6 +219,27 @@ void X11Connection::flush() {
     XFlush(state_->display);
 }
 
+void X11Connection::send(const std::vector<X11FakeInput>& input) {
+    std::lock_guard lock(state_->mutex);
+    if (!state_->xtest) return;
+    auto* display = state_->display;
+    for (const auto& item : input) {
+        switch (item.kind) {
+            case X11FakeInput::Kind::motion:
+                XTestFakeMotionEvent(display, -1, static_cast<int>(item.point.x), static_cast<int>(item.point.y),
+                                     CurrentTime);
+                break;
+            case X11FakeInput::Kind::button:
+                XTestFakeButtonEvent(display, item.code, item.down ? True : False, CurrentTime);
+                break;
+            case X11FakeInput::Kind::key:
+                XTestFakeKeyEvent(display, item.code, item.down ? True : False, CurrentTime);
+                break;
+        }
+    }
+    XFlush(display);
+}
+
 int X11Connection::fileDescriptor() const { return ConnectionNumber(state_->display); }
 
 void X11Connection::watchRootProperties() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Geometry.h"
+#include "platform/linux/X11FakeInput.h"
 
 // No Xlib here: its macros (None, Bool, Status) clash with Qt, and this header is read by Qt code.
 
@@ -55,12 +56,11 @@ public:
     void fakeButton(unsigned button, bool down);
     void fakeKey(unsigned keyCode, bool down);
     void flush();
+    // All of the input in one write: nothing else of ours reaches the server between its parts.
+    void send(const std::vector<X11FakeInput>& input);
 
     // The keys held down now that set one of the four modifiers, with the state bit each sets.
-    struct HeldModifier {
-        unsigned keyCode;
-        unsigned stateBit;
-    };
+    using HeldModifier = X11HeldModifier;
     std::vector<HeldModifier> heldModifierKeys();
 
     // Change watching for one owner (e.g. a socket notifier on fileDescriptor()): selects property

@@ -5,8 +5,6 @@
 #include <utility>
 
 #include "platform/WindowList.h"
-#include "platform/linux/EvdevKeyCodes.h"
-#include "platform/linux/LinuxModifiers.h"
 #include "platform/linux/X11EventTap.h"
 
 namespace swisky {
@@ -14,7 +12,6 @@ namespace swisky {
 namespace {
 
 constexpr int kDockLayer = 20;
-constexpr unsigned kButtonLeft = 1, kButtonRight = 3;
 
 }  // namespace
 
@@ -25,7 +22,9 @@ int windowLayerOf(const X11ClientWindow& window, double rootHeight) {
 }
 
 X11WindowServer::X11WindowServer(std::unique_ptr<X11Connection> connection, std::function<double()> firstScreenHeight)
-    : connection_(std::move(connection)), firstScreenHeight_(std::move(firstScreenHeight)) {}
+    : connection_(std::move(connection)),
+      firstScreenHeight_(std::move(firstScreenHeight)),
+      batch_([connection = connection_.get()](const std::vector<X11FakeInput>& input) { connection->send(input); }) {}
 
 std::optional<ValueList> X11WindowServer::windowList() {
     if (!connection_) return std::nullopt;
@@ -52,72 +51,11 @@ ValueDict X11WindowServer::windowInfo(const X11ClientWindow& window, double root
     return info;
 }
 
+// A double click needs nothing special: two clicks in quick succession are one for the toolkit,
+// as long as each press reaches the server with its release (see X11InputBatch).
 void X11WindowServer::post(const CGEvent& event) {
     if (!connection_) return;
-    switch (event.type) {
-        case CGEventType::mouseMoved:
-        case CGEventType::leftMouseDragged:
-        case CGEventType::rightMouseDragged:
-        case CGEventType::leftMouseDown:
-        case CGEventType::leftMouseUp:
-        case CGEventType::rightMouseDown:
-        case CGEventType::rightMouseUp: postMouse(event); break;
-        case CGEventType::keyDown:
-        case CGEventType::keyUp: postKey(event); break;
-        default: return;  // nothing else is ever posted
-    }
-    connection_->flush();
-}
-
-// A button event also moves the pointer to its point first, as the platform's do. A double click
-// needs nothing special: two clicks in quick succession are one for the toolkit.
-void X11WindowServer::postMouse(const CGEvent& event) {
-    connection_->fakeMotion(event.location);
-    std::optional<std::pair<unsigned, bool>> button;
-    switch (event.type) {
-        case CGEventType::leftMouseDown: button = {kButtonLeft, true}; break;
-        case CGEventType::leftMouseUp: button = {kButtonLeft, false}; break;
-        case CGEventType::rightMouseDown: button = {kButtonRight, true}; break;
-        case CGEventType::rightMouseUp: button = {kButtonRight, false}; break;
-        default: return;
-    }
-    withModifiersOf(event.flags, [&] { connection_->fakeButton(button->first, button->second); });
-}
-
-// The button carries the event's flags, not whatever the user holds: held modifiers the flags
-// lack are released for it (an Alt-click moves windows in many window managers) and pressed again
-// after it, and modifiers the flags name are pressed for it.
-void X11WindowServer::withModifiersOf(CGEventFlags flags, const std::function<void()>& post) {
-    unsigned wanted = xStateOfEventFlags(flags), held = 0;
-    std::vector<unsigned> released, pressed;
-    for (auto [key, bit] : connection_->heldModifierKeys()) {
-        held |= bit;
-        if (wanted & bit) continue;
-        connection_->fakeKey(key, false);
-        released.push_back(key);
-    }
-    for (auto key : xModifierKeysOf(flags & eventFlagsOfXState(wanted & ~held))) {
-        connection_->fakeKey(key, true);
-        pressed.push_back(key);
-    }
-    post();
-    for (auto it = pressed.rbegin(); it != pressed.rend(); ++it) connection_->fakeKey(*it, false);
-    for (auto key : released) connection_->fakeKey(key, true);
-}
-
-// A key down presses the event's modifiers around the key and releases them again, so that a key
-// up posted without flags never leaves a modifier held.
-void X11WindowServer::postKey(const CGEvent& event) {
-    auto key = xKeyCodeOfVirtualKey(event.keyCode);
-    if (!key) return;
-    if (event.type == CGEventType::keyUp) {
-        connection_->fakeKey(*key, false);
-        return;
-    }
-    auto modifiers = xModifierKeysOf(event.flags);
-    for (auto modifier : modifiers) connection_->fakeKey(modifier, true);
-    connection_->fakeKey(*key, true);
-    for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) connection_->fakeKey(*it, false);
+    batch_.add(fakeInputOf(event, [this] { return connection_->heldModifierKeys(); }));
 }
 
 CFMachPortRef X11WindowServer::createEventTap(CGEventMask mask, CGEventTapCallBack callback) {

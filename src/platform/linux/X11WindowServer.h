@@ -5,6 +5,7 @@
 
 #include "platform/WorkspaceBackend.h"
 #include "platform/linux/X11Connection.h"
+#include "platform/linux/X11InputBatch.h"
 
 namespace swisky {
 
@@ -23,13 +24,11 @@ public:
     CGPoint mouseLocation() override;
 
 private:
-    void postMouse(const CGEvent& event);
-    void postKey(const CGEvent& event);
-    void withModifiersOf(CGEventFlags flags, const std::function<void()>& post);
     ValueDict windowInfo(const X11ClientWindow& window, double rootHeight) const;
 
     std::unique_ptr<X11Connection> connection_;
     std::function<double()> firstScreenHeight_;
+    X11InputBatch batch_;  // after the connection: sends what it holds back when destroyed
 };
 
 // The layer a window is listed on: docks at the top share the status layer, docks elsewhere sit
