@@ -18,6 +18,8 @@
 #include <memory>
 #include <thread>
 
+#include <time.h>
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QProcess>
@@ -139,16 +141,28 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+// CPU time of this whole process (every thread, the D-Bus connection's included), in milliseconds.
+double processCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Besides the wall time, the CPU time Swisky spent in it: what is left of the wall time is waiting
+// for the application.
 template <typename Run>
 std::size_t measure(benchmark::State& state, Run run) {
-    std::vector<double> milliseconds;
+    std::vector<double> milliseconds, cpuMilliseconds;
     std::size_t result = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
+        auto cpuStart = processCpuMs();
         result = run();
+        cpuMilliseconds.push_back(processCpuMs() - cpuStart);
         milliseconds.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     state.counters["median_ms"] = median(milliseconds);
+    state.counters["cpu_ms"] = median(cpuMilliseconds);
     return result;
 }
 
