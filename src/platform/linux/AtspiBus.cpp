@@ -6,6 +6,8 @@
 #include <QDBusVariant>
 #include <QString>
 
+#include <utility>
+
 #include "platform/linux/AtspiReply.h"
 
 namespace swisky {
@@ -67,6 +69,7 @@ std::optional<QDBusConnection> AtspiBus::connection() {
     }
     auto address = accessibilityBusAddress();
     if (!address) return std::nullopt;
+    address_ = address->toStdString();
     auto bus = QDBusConnection::connectToBus(*address, kConnectionName);
     if (!bus.isConnected()) {
         QDBusConnection::disconnectFromBus(kConnectionName);
@@ -120,13 +123,15 @@ QDBusMessage AtspiBus::finish(const AtspiRef& ref, QDBusPendingCall& pending, At
 AXError AtspiBus::errorOf(const QDBusMessage& reply) {
     if (reply.type() == QDBusMessage::ReplyMessage) return kAXErrorSuccess;
     if (reply.type() != QDBusMessage::ErrorMessage) return kAXErrorCannotComplete;
-    auto name = reply.errorName();
-    if (name == QDBusError::errorString(QDBusError::ServiceUnknown) ||
-        name == QDBusError::errorString(QDBusError::UnknownObject) || name.endsWith(".NameHasNoOwner"))
+    return errorOfName(reply.errorName().toStdString());
+}
+
+AXError AtspiBus::errorOfName(std::string_view name) {
+    if (name == "org.freedesktop.DBus.Error.ServiceUnknown" || name == "org.freedesktop.DBus.Error.UnknownObject" ||
+        name.ends_with(".NameHasNoOwner"))
         return kAXErrorInvalidUIElement;
-    if (name == QDBusError::errorString(QDBusError::UnknownMethod) ||
-        name == QDBusError::errorString(QDBusError::UnknownInterface) ||
-        name == QDBusError::errorString(QDBusError::UnknownProperty))
+    if (name == "org.freedesktop.DBus.Error.UnknownMethod" || name == "org.freedesktop.DBus.Error.UnknownInterface" ||
+        name == "org.freedesktop.DBus.Error.UnknownProperty")
         return kAXErrorAttributeUnsupported;
     return kAXErrorCannotComplete;
 }
@@ -137,6 +142,135 @@ void AtspiBus::noteReply(const std::string& bus, const QDBusMessage& reply, Atsp
         return;  // our own answers, not the application's
     if (!isTimeout(reply)) return stalls_.noteAnswer(bus);
     if (size == AtspiCallSize::single) stalls_.noteTimeout(bus, std::chrono::steady_clock::now());
+}
+
+void AtspiBus::noteAnswer(const std::string& bus) { stalls_.noteAnswer(bus); }
+
+void AtspiBus::noteTimeout(const std::string& bus) { stalls_.noteTimeout(bus, std::chrono::steady_clock::now()); }
+
+// ---- lent connections ------------------------------------------------------------------------
+
+AtspiBus::Lease& AtspiBus::Lease::operator=(Lease&& other) noexcept {
+    if (this != &other) {
+        giveBack();
+        owner_ = std::exchange(other.owner_, nullptr);
+        wire_ = std::move(other.wire_);
+    }
+    return *this;
+}
+
+AtspiBus::Lease::~Lease() { giveBack(); }
+
+void AtspiBus::Lease::giveBack() {
+    if (owner_ && wire_) owner_->returnWire(std::move(wire_), privateFor_, troubled_);
+    wire_.reset();
+}
+
+AtspiBus::Lease AtspiBus::lendWire(const std::string& bus) {
+    Lease lease;
+    if ((lease.wire_ = takePrivateWire(bus))) lease.privateFor_ = bus;
+    else lease.wire_ = takeBusWire();
+    if (lease.wire_) lease.owner_ = this;
+    return lease;
+}
+
+std::unique_ptr<AtspiWire> AtspiBus::takePrivateWire(const std::string& bus) {
+    std::lock_guard lock(privateMutex_);
+    auto found = privateBuses_.find(bus);
+    if (found == privateBuses_.end() || !found->second.state.isReady() || !found->second.wire) return nullptr;
+    auto& entry = found->second;
+    if (entry.wire->isConnected()) return std::move(entry.wire);
+    entry.wire.reset();  // the application closed it (or exited): ask again later
+    entry.state.refused(std::chrono::steady_clock::now());
+    return nullptr;
+}
+
+std::unique_ptr<AtspiWire> AtspiBus::takeBusWire() {
+    {
+        std::lock_guard lock(wiresMutex_);
+        while (!idleWires_.empty()) {
+            auto wire = std::move(idleWires_.back());
+            idleWires_.pop_back();
+            if (wire->isConnected()) return wire;
+        }
+    }
+    if (!connection()) return nullptr;  // no accessibility bus (tried again at most once a second)
+    std::string address;
+    {
+        std::lock_guard lock(connectionMutex_);
+        address = address_;
+    }
+    return AtspiWire::connectToBus(address, std::chrono::steady_clock::now() + kWireConnectTimeout);
+}
+
+void AtspiBus::returnWire(std::unique_ptr<AtspiWire> wire, const std::string& privateFor, bool troubled) {
+    if (!privateFor.empty()) {
+        std::lock_guard lock(privateMutex_);
+        auto found = privateBuses_.find(privateFor);
+        // Forgotten, or taken anew, while it was lent: this one is simply closed.
+        if (found == privateBuses_.end() || !found->second.state.isReady() || found->second.wire) return;
+        if (troubled || !wire->isConnected()) return found->second.state.refused(std::chrono::steady_clock::now());
+        wire->discardStale();
+        found->second.wire = std::move(wire);
+        return;
+    }
+    if (!wire->isConnected()) return;
+    wire->discardStale();
+    std::lock_guard lock(wiresMutex_);
+    if (idleWires_.size() < kMaxIdleWires) idleWires_.push_back(std::move(wire));
+}
+
+// ---- the applications' private buses ---------------------------------------------------------
+
+void AtspiBus::preparePrivateBus(const std::string& bus, bool mayAsk) {
+    auto now = std::chrono::steady_clock::now();
+    std::lock_guard lock(privateMutex_);
+    if (!privateBuses_.count(bus)) makeRoomIn(privateBuses_);
+    auto& entry = privateBuses_[bus];
+    if (entry.state.hasExpired(now)) {
+        entry = {};
+        entry.state.refused(now);
+    }
+    if (entry.state.stage() == AtspiPrivateBus::Stage::asking && entry.asking->isFinished()) takeAddress(bus, entry, now);
+    if (entry.state.stage() == AtspiPrivateBus::Stage::verifying) verify(entry, now);
+    if (!mayAsk || !entry.state.shouldAsk(now)) return;
+    auto connection = this->connection();
+    if (!connection) return;
+    entry.asking = connection->asyncCall(
+        methodCall({bus, AtspiRef::kRootPath}, "org.a11y.atspi.Application", "GetApplicationBusAddress", {}),
+        static_cast<int>(std::chrono::milliseconds(AtspiPrivateBus::kAnswerTimeout).count()));
+    entry.state.asked(now);
+}
+
+// Connects to the address the application gave and asks one thing over it, to be checked later.
+void AtspiBus::takeAddress(const std::string& bus, PrivateEntry& entry, std::chrono::steady_clock::time_point now) {
+    auto reply = entry.asking->reply();
+    entry.asking.reset();
+    std::string address;
+    if (errorOf(reply) == kAXErrorSuccess) address = atspiReply::variantText(reply);
+    entry.wire = AtspiWire::connectToPeer(address);  // refuses anything but a local socket
+    if (entry.wire) entry.check = entry.wire->send(AtspiWireCall({bus, AtspiRef::kRootPath}, "org.a11y.atspi.Accessible", "GetRole"));
+    if (!entry.wire || !entry.check) {
+        entry.wire.reset();
+        return entry.state.refused(now);
+    }
+    entry.state.connected(now);
+}
+
+void AtspiBus::verify(PrivateEntry& entry, std::chrono::steady_clock::time_point now) {
+    std::unordered_map<std::uint32_t, AtspiWireReply> replies;
+    entry.wire->collect({entry.check}, replies, now);  // only what has arrived
+    auto found = replies.find(entry.check);
+    if (found != replies.end() && !found->second.isError()) return entry.state.verified(now);
+    if (found == replies.end() && entry.wire->isConnected()) return;  // not yet
+    entry.wire.reset();
+    entry.state.refused(now);
+}
+
+bool AtspiBus::usesPrivateBus(const std::string& bus) {
+    std::lock_guard lock(privateMutex_);
+    auto found = privateBuses_.find(bus);
+    return found != privateBuses_.end() && found->second.state.isReady();
 }
 
 bool AtspiBus::isStalled(const std::string& bus) { return stalls_.isStalled(bus, std::chrono::steady_clock::now()); }

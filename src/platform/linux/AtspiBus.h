@@ -16,9 +16,11 @@
 #include <QVariant>
 
 #include "platform/AXError.h"
+#include "platform/linux/AtspiPrivateBus.h"
 #include "platform/linux/AtspiRef.h"
 #include "platform/linux/AtspiStallTracker.h"
 #include "platform/linux/AtspiToolkitRules.h"
+#include "platform/linux/AtspiWire.h"
 
 namespace swisky {
 
@@ -57,8 +59,42 @@ public:
 
     // The error code a failed reply stands for; success for a normal reply.
     static AXError errorOf(const QDBusMessage& reply);
+    static AXError errorOfName(std::string_view errorName);
     bool isStalled(const std::string& bus);
     void forgetStall(const std::string& bus);
+    // For calls made over a lent connection: an answer of any kind, or a single fact's call that ran out.
+    void noteAnswer(const std::string& bus);
+    void noteTimeout(const std::string& bus);
+
+    // A connection lent to one thread for its rounds of calls to one application: the application's
+    // private bus where it is ready and free, else one to the accessibility bus. It goes back when the
+    // lease ends. Empty when the accessibility bus cannot be reached.
+    class Lease {
+    public:
+        Lease() = default;
+        Lease(Lease&& other) noexcept = default;
+        Lease& operator=(Lease&& other) noexcept;
+        ~Lease();
+        AtspiWire* wire() const { return wire_.get(); }
+        explicit operator bool() const { return wire_ != nullptr; }
+        bool isPrivate() const { return !privateFor_.empty(); }
+        // A call over the private bus went unanswered: calls go through the accessibility bus for a while.
+        void noteTrouble() { troubled_ = true; }
+
+    private:
+        friend class AtspiBus;
+        void giveBack();
+        AtspiBus* owner_ = nullptr;
+        std::unique_ptr<AtspiWire> wire_;
+        std::string privateFor_;
+        bool troubled_ = false;
+    };
+    Lease lendWire(const std::string& bus);
+
+    // Takes the application's private bus a step further, as far as it goes without waiting: asks
+    // its address (only where `mayAsk`), connects, checks the first answer. For background threads.
+    void preparePrivateBus(const std::string& bus, bool mayAsk);
+    bool usesPrivateBus(const std::string& bus);
 
     // The process behind an application's bus name; cached, as unique names are never reused.
     std::optional<pid_t> pidOf(const std::string& bus);
@@ -74,7 +110,22 @@ public:
     void ensureEventListener();
 
 private:
+    static constexpr std::size_t kMaxIdleWires = 4;
+    static constexpr std::chrono::milliseconds kWireConnectTimeout{1000};
+
     std::optional<QDBusConnection> connection();
+    struct PrivateEntry {
+        AtspiPrivateBus state;
+        std::optional<QDBusPendingCall> asking;
+        std::unique_ptr<AtspiWire> wire;  // null while lent
+        std::uint32_t check = 0;          // the call that verifies a new connection
+    };
+
+    std::unique_ptr<AtspiWire> takeBusWire();
+    std::unique_ptr<AtspiWire> takePrivateWire(const std::string& bus);
+    void returnWire(std::unique_ptr<AtspiWire> wire, const std::string& privateFor, bool troubled);
+    void takeAddress(const std::string& bus, PrivateEntry& entry, std::chrono::steady_clock::time_point now);
+    void verify(PrivateEntry& entry, std::chrono::steady_clock::time_point now);
     void noteReply(const std::string& bus, const QDBusMessage& reply, AtspiCallSize size);
     static QDBusMessage errorReply(const std::string& bus, QDBusError::ErrorType type);
 
@@ -82,6 +133,13 @@ private:
     std::optional<QDBusConnection> connection_;
     std::chrono::steady_clock::time_point lastAttempt_{};
     bool listenerRegistered_ = false;
+    std::string address_;
+
+    std::mutex wiresMutex_;
+    std::vector<std::unique_ptr<AtspiWire>> idleWires_;
+
+    std::mutex privateMutex_;
+    std::unordered_map<std::string, PrivateEntry> privateBuses_;
 
     std::mutex cacheMutex_;
     std::unordered_map<std::string, pid_t> pids_;

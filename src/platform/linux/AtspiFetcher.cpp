@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <limits>
+#include <map>
 
 #include "platform/linux/AtspiMatchRule.h"
 #include "platform/linux/AtspiReply.h"
@@ -85,19 +86,33 @@ const DirectRead* directReadOf(AtspiField field) {
     return nullptr;
 }
 
-QList<QVariant> argumentsOf(AtspiField field) {
-    switch (field) {
+// A direct read's call, with the arguments its method takes.
+AtspiWireCall directCall(const AtspiRef& ref, const DirectRead& read) {
+    if (read.isProperty) return std::move(AtspiWireCall(ref, "org.freedesktop.DBus.Properties", "Get").add(read.interface).add(read.member));
+    AtspiWireCall call(ref, read.interface, read.member);
+    switch (read.field) {
         case F::extents:
-            return {0U};  // screen coordinates
+            call.add(0U);  // screen coordinates
+            break;
         case F::text:
-            return {0, -1};  // the whole text
+            call.add(0).add(-1);  // the whole text
+            break;
         case F::showingChildren:
             // Direct children only (no traversal), in their order, at most as many as a list may hold.
-            return {atspiStateMatchRule({atspiState::showing}), kAtspiCanonicalOrder, static_cast<int>(kMaxChildren),
-                    false};
+            call.addStateMatchRule(atspiState::bit(atspiState::showing))
+                .add(static_cast<std::uint32_t>(kAtspiCanonicalOrder))
+                .add(static_cast<std::int32_t>(kMaxChildren))
+                .add(false);
+            break;
         default:
-            return {};
+            break;
     }
+    return call;
+}
+
+bool isTimeoutName(const std::string& name) {
+    return name == "org.freedesktop.DBus.Error.NoReply" || name == "org.freedesktop.DBus.Error.Timeout" ||
+           name == "org.freedesktop.DBus.Error.TimedOut";
 }
 
 // Where a toolkit marks only its windows SHOWING, what its controls say VISIBLE stands for it.
@@ -107,8 +122,7 @@ std::uint64_t statesAsShown(std::uint64_t states, const AtspiToolkitRules& rules
     return states;
 }
 
-std::string boundedText(const QString& text) {
-    auto utf8 = text.toStdString();
+std::string boundedText(std::string utf8) {
     if (utf8.size() <= kMaxTextBytes) return utf8;
     auto cut = kMaxTextBytes;
     while (cut > 0 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80) --cut;  // whole characters only
@@ -144,11 +158,21 @@ int AtspiFetcher::timeoutMs(AtspiDeadline deadline) const {
     return patience_ == Patience::deadline ? left : std::min(left, AtspiBus::kCallTimeoutMs);
 }
 
+
 struct AtspiFetcher::Pending {
     AtspiNode* node;
     AtspiField field;
-    QDBusPendingCall call;
-    std::size_t index = 0;  // the child, for child states
+    AtspiRef target;
+    AtspiWire* wire = nullptr;
+    std::uint32_t serial = 0;  // 0: never sent
+    std::size_t index = 0;     // the child, for child states
+};
+
+// The calls of one round, sent before the first answer is awaited, and what came back.
+struct AtspiFetcher::Round {
+    std::vector<Pending> pending;
+    std::unordered_map<std::uint32_t, AtspiWireReply> replies;
+    AtspiDeadline until;
 };
 
 namespace {
@@ -169,7 +193,8 @@ AtspiFields unsettledAmong(const AtspiNode& node, AtspiFields fields) {
 
 void AtspiFetcher::fetch(const std::vector<Request>& requests, AtspiDeadline deadline) {
     for (int round = 0; round < kMaxRounds; ++round) {
-        std::vector<Pending> pending;
+        Round calls;
+        calls.until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs(deadline));
         bool waiting = false;
         for (const auto& request : requests) {
             AtspiFields fields = request.fields;
@@ -178,7 +203,7 @@ void AtspiFetcher::fetch(const std::vector<Request>& requests, AtspiDeadline dea
             // Two or more of the accessible's properties: one call for all of them, where it is safe.
             auto properties = unsettledAmong(*request.node, fields & kPropertyFields);
             if (std::popcount(properties) >= 2 && !bus_.toolkitRules(request.node->ref.bus).crashesOnGetAll) {
-                send(*request.node, F::properties, deadline, pending);
+                send(*request.node, F::properties, deadline, calls);
                 fields &= ~kPropertyFields;
             }
             for (int f = 0; f < static_cast<int>(F::count); ++f) {
@@ -189,58 +214,82 @@ void AtspiFetcher::fetch(const std::vector<Request>& requests, AtspiDeadline dea
                     continue;
                 }
                 if (inheritFailure(*request.node, field)) continue;
-                send(*request.node, field, deadline, pending);
+                send(*request.node, field, deadline, calls);
             }
         }
-        for (auto& call : pending) receive(call);
-        if (pending.empty() && !waiting) return;
+        // Every connection's replies, each awaited until the round's time is up.
+        std::map<AtspiWire*, std::vector<std::uint32_t>> serials;
+        for (const auto& call : calls.pending)
+            if (call.serial) serials[call.wire].push_back(call.serial);
+        for (auto& [wire, sent] : serials) wire->collect(sent, calls.replies, calls.until);
+        for (auto& call : calls.pending) receive(calls, call);
+        if (calls.pending.empty() && !waiting) return;
     }
 }
 
-void AtspiFetcher::send(AtspiNode& node, AtspiField field, AtspiDeadline deadline, std::vector<Pending>& pending) {
-    int timeout = timeoutMs(deadline);
-    if (timeout == 0) {
+void AtspiFetcher::issue(Round& round, AtspiWireCall call, AtspiNode& node, AtspiField field, std::size_t index) {
+    Pending pending{&node, field, field == F::childStates ? node.children[index]
+                                  : field == F::parentRole ? node.parent
+                                                           : node.ref};
+    pending.index = index;
+    const auto& bus = pending.target.bus;
+    // A stalled application fails at once; so does any call while the accessibility bus is away.
+    if (!bus_.isStalled(bus)) {
+        auto lease = leases_.find(bus);
+        if (lease == leases_.end()) lease = leases_.emplace(bus, bus_.lendWire(bus)).first;
+        if (lease->second && lease->second.isPrivate() && !lease->second.wire()->isConnected()) {
+            // The private bus went away: the rest goes through the accessibility bus. Calls sent
+            // over it still point at it until the round is read.
+            lease->second.noteTrouble();
+            retired_.push_back(std::move(lease->second));
+            lease->second = bus_.lendWire(bus);
+        }
+        if (lease->second) {
+            pending.wire = lease->second.wire();
+            pending.serial = pending.wire->send(call);
+        }
+    }
+    round.pending.push_back(std::move(pending));
+}
+
+void AtspiFetcher::send(AtspiNode& node, AtspiField field, AtspiDeadline deadline, Round& round) {
+    if (timeoutMs(deadline) == 0) {
         node.fail(field, kAXErrorCannotComplete);
         return;
     }
     const auto& ref = node.ref;
-    auto add = [&](QDBusPendingCall call, std::size_t index = 0) { pending.push_back({&node, field, call, index}); };
-    if (const auto* read = directReadOf(field)) {
-        add(read->isProperty ? bus_.propertyAsync(ref, read->interface, read->member, timeout)
-                             : bus_.callAsync(ref, read->interface, read->member, argumentsOf(field), timeout));
-        return;
-    }
+    if (const auto* read = directReadOf(field)) return issue(round, directCall(ref, *read), node, field);
     switch (field) {
         case F::uri:
             // Asked at once, without listing the interfaces first (a second call per link or button); an
             // object known to be no hyperlink has no target to ask for.
             if (node.has(F::interfaces) && !(node.interfaces & atspiInterface::hyperlink)) node.set(field);
-            else add(bus_.callAsync(ref, "org.a11y.atspi.Hyperlink", "GetURI", {0}, timeout));
+            else issue(round, std::move(AtspiWireCall(ref, "org.a11y.atspi.Hyperlink", "GetURI").add(0)), node, field);
             break;
         case F::properties:
-            add(bus_.callAsync(ref, "org.freedesktop.DBus.Properties", "GetAll", {QString::fromLatin1(kAccessible)},
-                               timeout));
+            issue(round, std::move(AtspiWireCall(ref, "org.freedesktop.DBus.Properties", "GetAll").add(kAccessible)), node,
+                  field);
             break;
         case F::childStates:
             // A child that does not answer, or is not asked before the deadline, counts as not showing.
             node.childStates.assign(node.children.size(), 0);
             for (std::size_t i = 0; i < node.children.size() && i < kMaxChildren; ++i) {
-                if ((timeout = timeoutMs(deadline)) == 0) break;
-                add(bus_.callAsync(node.children[i], kAccessible, "GetState", {}, timeout), i);
+                if (timeoutMs(deadline) == 0) break;
+                issue(round, AtspiWireCall(node.children[i], kAccessible, "GetState"), node, field, i);
             }
             node.set(F::childStates);
             break;
         case F::roleName:
             if (node.role != atspiRole::pushButton || !bus_.toolkitRules(ref.bus).menuButtonsArePushButtons) node.set(field);
-            else add(bus_.callAsync(ref, kAccessible, "GetRoleName", {}, timeout));
+            else issue(round, AtspiWireCall(ref, kAccessible, "GetRoleName"), node, field);
             break;
         case F::localizedRole:
             if (roleNames_.find(ref.bus, node.role, node.localizedRole)) node.set(field);
-            else add(bus_.callAsync(ref, kAccessible, "GetLocalizedRoleName", {}, timeout));
+            else issue(round, AtspiWireCall(ref, kAccessible, "GetLocalizedRoleName"), node, field);
             break;
         case F::parentRole:
             if (node.parent.isNull()) node.set(field);
-            else add(bus_.callAsync(node.parent, kAccessible, "GetRole", {}, timeout));
+            else issue(round, AtspiWireCall(node.parent, kAccessible, "GetRole"), node, field);
             break;
         case F::toolkit:
             node.descriptionIsPlaceholder = bus_.toolkitRules(ref.bus).descriptionIsPlaceholder;
@@ -251,19 +300,32 @@ void AtspiFetcher::send(AtspiNode& node, AtspiField field, AtspiDeadline deadlin
     }
 }
 
-void AtspiFetcher::receive(Pending& pending) {
+void AtspiFetcher::receive(Round& round, Pending& pending) {
     auto& node = *pending.node;
-    auto target = pending.field == F::childStates ? node.children[pending.index]
-                  : pending.field == F::parentRole ? node.parent
-                                                   : node.ref;
+    const auto& bus = pending.target.bus;
     // Listing a long list visits all of it: slow because of the list, not because the application hangs.
     bool bulk = pending.field == F::showingChildren ||
                 (pending.field == F::children && node.has(F::childCount) && node.childCount > kLongList);
-    auto reply = bus_.finish(target, pending.call, bulk ? AtspiCallSize::bulk : AtspiCallSize::single);
-    auto error = AtspiBus::errorOf(reply);
+    AtspiWireReply reply;
+    AXError error = kAXErrorCannotComplete;
+    if (auto found = round.replies.find(pending.serial); pending.serial && found != round.replies.end()) {
+        reply = std::move(found->second);
+        round.replies.erase(found);
+        error = reply.isError() ? AtspiBus::errorOfName(reply.errorName()) : kAXErrorSuccess;
+        if (reply.isError() && isTimeoutName(reply.errorName())) {
+            if (!bulk) bus_.noteTimeout(bus);
+        } else {
+            bus_.noteAnswer(bus);
+        }
+    } else if (pending.serial) {
+        // Sent, and no answer in time: over the private bus, that bus is left for a while.
+        if (!bulk) bus_.noteTimeout(bus);
+        if (auto lease = leases_.find(bus); lease != leases_.end() && lease->second.wire() == pending.wire)
+            lease->second.noteTrouble();
+    }
     if (pending.field == F::childStates) {
         if (error == kAXErrorSuccess)
-            node.childStates[pending.index] = statesAsShown(atspiReply::states(reply), bus_.toolkitRules(target.bus));
+            node.childStates[pending.index] = statesAsShown(reply.states(), bus_.toolkitRules(bus));
         return;
     }
     if (pending.field == F::properties) return receiveProperties(node, reply, error);
@@ -280,62 +342,64 @@ void AtspiFetcher::receive(Pending& pending) {
     }
     switch (pending.field) {
         case F::role:
-            node.role = static_cast<std::uint32_t>(atspiReply::integer(reply).value_or(0));
+            node.role = static_cast<std::uint32_t>(reply.integer().value_or(0));
             break;
         case F::roleName:
-            if (atspiReply::firstArgument(reply).toString() == QLatin1String("button menu"))
-                node.role = atspiRole::pushButtonMenu;
+            if (reply.text() == "button menu") node.role = atspiRole::pushButtonMenu;
             break;
         case F::name:
-            node.name = boundedText(atspiReply::firstArgument(reply).toString());
+            node.name = boundedText(reply.text());
             break;
         case F::description:
-            node.description = boundedText(atspiReply::firstArgument(reply).toString());
+            node.description = boundedText(reply.text());
             break;
         case F::states:
-            node.states = statesAsShown(atspiReply::states(reply), bus_.toolkitRules(target.bus));
+            node.states = statesAsShown(reply.states(), bus_.toolkitRules(bus));
             break;
         case F::parent:
-            node.parent = atspiReply::ref(reply);
+            node.parent = reply.ref();
             break;
         case F::childCount:
-            node.childCount = static_cast<int>(atspiReply::integer(reply).value_or(0));
+            node.childCount = static_cast<int>(reply.integer().value_or(0));
             break;
         case F::children:
         case F::showingChildren:
-            node.children = atspiReply::refList(reply, kMaxChildren);
+            node.children = reply.refList(kMaxChildren);
             node.set(F::children);
             break;
         case F::extents: {
-            auto extents = atspiReply::extents(reply);
+            auto extents = reply.extents();
             if (!extents) return node.fail(F::extents, kAXErrorCannotComplete);
             node.extents = *extents;
             break;
         }
         case F::text:
-            node.text = boundedText(atspiReply::firstArgument(reply).toString());
+            node.text = boundedText(reply.text());
             break;
         case F::number: {
-            auto number = atspiReply::number(reply);
+            auto number = reply.number();
             if (!number) return node.fail(F::number, kAXErrorNoValue);
             node.number = *number;
             break;
         }
         case F::uri:
-            node.uri = atspiReply::variantText(reply);
+            node.uri = reply.text();
             break;
         case F::identifier:
-            node.identifier = boundedText(atspiReply::firstArgument(reply).toString());
+            node.identifier = boundedText(reply.text());
             break;
         case F::localizedRole:
-            node.localizedRole = atspiReply::variantText(reply);
+            node.localizedRole = reply.text();
             roleNames_.store(node.ref.bus, node.role, node.localizedRole);
             break;
-        case F::interfaces:
-            node.interfaces = atspiReply::interfaceFlags(atspiReply::firstArgument(reply).toStringList());
+        case F::interfaces: {
+            QStringList names;
+            for (const auto& name : reply.strings()) names.push_back(QString::fromStdString(name));
+            node.interfaces = atspiReply::interfaceFlags(names);
             break;
+        }
         case F::parentRole:
-            node.parentRole = static_cast<std::uint32_t>(atspiReply::integer(reply).value_or(0));
+            node.parentRole = static_cast<std::uint32_t>(reply.integer().value_or(0));
             break;
         default:
             break;
@@ -343,26 +407,25 @@ void AtspiFetcher::receive(Pending& pending) {
     node.set(pending.field);
 }
 
-void AtspiFetcher::receiveProperties(AtspiNode& node, const QDBusMessage& reply, AXError error) {
+void AtspiFetcher::receiveProperties(AtspiNode& node, const AtspiWireReply& reply, AXError error) {
     if (error != kAXErrorSuccess) {
         for (auto field : {F::name, F::description, F::childCount, F::identifier})
             if (!node.settled(field)) node.fail(field, error);
         return;
     }
-    auto properties = atspiReply::propertyMap(reply);
-    auto take = [&](AtspiField field, const char* name, auto store) {
+    auto properties = reply.properties();
+    auto take = [&](AtspiField field, const auto& found, auto store) {
         if (node.settled(field)) return;
-        auto found = properties.find(QLatin1String(name));
-        if (found == properties.end()) return node.fail(field, kAXErrorAttributeUnsupported);
+        if (!found) return node.fail(field, kAXErrorAttributeUnsupported);
         store(*found);
         node.set(field);
     };
-    take(F::name, "Name", [&](const QVariant& value) { node.name = boundedText(value.toString()); });
-    take(F::description, "Description", [&](const QVariant& value) { node.description = boundedText(value.toString()); });
-    take(F::childCount, "ChildCount", [&](const QVariant& value) { node.childCount = value.toInt(); });
+    take(F::name, properties.name, [&](const std::string& value) { node.name = boundedText(value); });
+    take(F::description, properties.description, [&](const std::string& value) { node.description = boundedText(value); });
+    take(F::childCount, properties.childCount, [&](int value) { node.childCount = value; });
     // Older toolkits have no identifier: that is simply none.
-    if (!node.settled(F::identifier) && !properties.contains(QLatin1String("AccessibleId"))) node.set(F::identifier);
-    take(F::identifier, "AccessibleId", [&](const QVariant& value) { node.identifier = boundedText(value.toString()); });
+    if (!node.settled(F::identifier) && !properties.identifier) node.set(F::identifier);
+    take(F::identifier, properties.identifier, [&](const std::string& value) { node.identifier = boundedText(value); });
 }
 
 }  // namespace swisky

@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -51,14 +52,19 @@ public:
 
 private:
     struct Pending;
-    void send(AtspiNode& node, AtspiField field, AtspiDeadline deadline, std::vector<Pending>& pending);
-    void receive(Pending& pending);
-    void receiveProperties(AtspiNode& node, const QDBusMessage& reply, AXError error);
+    struct Round;
+    void send(AtspiNode& node, AtspiField field, AtspiDeadline deadline, Round& round);
+    void issue(Round& round, AtspiWireCall call, AtspiNode& node, AtspiField field, std::size_t index = 0);
+    void receive(Round& round, Pending& pending);
+    void receiveProperties(AtspiNode& node, const AtspiWireReply& reply, AXError error);
     int timeoutMs(AtspiDeadline deadline) const;
 
     AtspiBus& bus_;
     AtspiRoleNames& roleNames_;
     Patience patience_;
+    // One lent connection per application called, kept for every round of a fetch.
+    std::unordered_map<std::string, AtspiBus::Lease> leases_;
+    std::vector<AtspiBus::Lease> retired_;
 };
 
 // How long a call of a gathering may wait: the rest of the deadline. An application busy with a

@@ -130,6 +130,14 @@ std::vector<CacheItem> readCacheItems(const QDBusMessage& reply) {
 }  // namespace
 
 AtspiSnapshotRef AtspiSnapshotBuilder::build(const AtspiRef& window, AtspiDeadline deadline) {
+    // The application's private bus is asked for once a gathering is over (answering it may keep the
+    // application busy for a moment) and used by the gatherings after.
+    bus_.preparePrivateBus(window.bus, false);
+    struct AskAfter {
+        AtspiBus& bus;
+        const std::string& name;
+        ~AskAfter() { bus.preparePrivateBus(name, true); }
+    } askAfter{bus_, window.bus};
     NodeMap nodes;
     if (!useToolkitCache_ || !loadFromCache(window, nodes, deadline)) {
         AtspiNode root;
