@@ -223,8 +223,12 @@ void AtspiFetcher::fetch(const std::vector<Request>& requests, AtspiDeadline dea
             if (call.serial) serials[call.wire].push_back(call.serial);
         for (auto& [wire, sent] : serials) wire->collect(sent, calls.replies, calls.until);
         for (auto& call : calls.pending) receive(calls, call);
-        if (calls.pending.empty() && !waiting) return;
+        if (calls.pending.empty() && !waiting) break;
     }
+    // Back to the bus at once: other fetches (another thread's, or the next step of this one) may
+    // take the private bus.
+    leases_.clear();
+    retired_.clear();
 }
 
 void AtspiFetcher::issue(Round& round, AtspiWireCall call, AtspiNode& node, AtspiField field, std::size_t index) {

@@ -62,7 +62,7 @@ private:
     AtspiBus& bus_;
     AtspiRoleNames& roleNames_;
     Patience patience_;
-    // One lent connection per application called, kept for every round of a fetch.
+    // One lent connection per application called, kept for the rounds of one fetch.
     std::unordered_map<std::string, AtspiBus::Lease> leases_;
     std::vector<AtspiBus::Lease> retired_;
 };
