@@ -8,6 +8,7 @@
 #include "platform/linux/AtspiMatchRule.h"
 #include "platform/linux/AtspiReply.h"
 #include "platform/linux/AtspiRoles.h"
+#include "platform/linux/AtspiShownTexts.h"
 
 namespace swisky {
 
@@ -128,6 +129,12 @@ std::string boundedText(std::string utf8) {
     while (cut > 0 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80) --cut;  // whole characters only
     utf8.resize(cut);
     return utf8;
+}
+
+std::string nameOf(std::string name, const AtspiToolkitRules& rules) {
+    auto text = boundedText(std::move(name));
+    if (rules.classNamesAsNames && isWidgetClassName(text)) text.clear();
+    return text;
 }
 
 }  // namespace
@@ -295,6 +302,9 @@ void AtspiFetcher::send(AtspiNode& node, AtspiField field, AtspiDeadline deadlin
             if (node.parent.isNull()) node.set(field);
             else issue(round, AtspiWireCall(node.parent, kAccessible, "GetRole"), node, field);
             break;
+        case F::placeholder:
+            issue(round, AtspiWireCall(ref, kAccessible, "GetAttributes"), node, field);
+            break;
         case F::toolkit:
             node.descriptionIsPlaceholder = bus_.toolkitRules(ref.bus).descriptionIsPlaceholder;
             node.set(field);
@@ -352,7 +362,7 @@ void AtspiFetcher::receive(Round& round, Pending& pending) {
             if (reply.text() == "button menu") node.role = atspiRole::pushButtonMenu;
             break;
         case F::name:
-            node.name = boundedText(reply.text());
+            node.name = nameOf(reply.text(), bus_.toolkitRules(bus));
             break;
         case F::description:
             node.description = boundedText(reply.text());
@@ -378,7 +388,8 @@ void AtspiFetcher::receive(Round& round, Pending& pending) {
             break;
         }
         case F::text:
-            node.text = boundedText(reply.text());
+            // Where a link or a field sits inside a text, the text holds a marker that no one types.
+            node.text = withoutObjectMarkers(boundedText(reply.text()));
             break;
         case F::number: {
             auto number = reply.number();
@@ -405,6 +416,10 @@ void AtspiFetcher::receive(Round& round, Pending& pending) {
         case F::parentRole:
             node.parentRole = static_cast<std::uint32_t>(reply.integer().value_or(0));
             break;
+        case F::placeholder:
+            // GTK and Firefox name it one way, Chromium the other.
+            node.placeholder = boundedText(reply.attribute({"placeholder-text", "placeholder"}));
+            break;
         default:
             break;
     }
@@ -424,7 +439,7 @@ void AtspiFetcher::receiveProperties(AtspiNode& node, const AtspiWireReply& repl
         store(*found);
         node.set(field);
     };
-    take(F::name, properties.name, [&](const std::string& value) { node.name = boundedText(value); });
+    take(F::name, properties.name, [&](const std::string& value) { node.name = nameOf(value, bus_.toolkitRules(node.ref.bus)); });
     take(F::description, properties.description, [&](const std::string& value) { node.description = boundedText(value); });
     take(F::childCount, properties.childCount, [&](int value) { node.childCount = value; });
     // Older toolkits have no identifier: that is simply none.

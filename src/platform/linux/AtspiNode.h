@@ -36,6 +36,9 @@ enum class AtspiField : int {
     localizedRole,
     parentRole,
     toolkit,
+    // An entry's placeholder from its object attributes, where the toolkit does not put it in the
+    // description.
+    placeholder,
     // The showing children only, asked of the toolkit in one query: what a long list (a web page)
     // holds for the snapshot. Fills `children` when it succeeds.
     showingChildren,
@@ -76,6 +79,9 @@ struct AtspiNode {
     // Interfaces that change what an element is read for (only a hyperlink has a target to ask).
     std::uint32_t interfaces = 0;
     std::uint32_t parentRole = 0;
+    std::string placeholder;
+    // A text whose pieces are static texts of their own (set in a snapshot): it stands for a group.
+    bool textInChildren = false;
     // The toolkit puts an entry's placeholder where others put the tooltip.
     bool descriptionIsPlaceholder = false;
 

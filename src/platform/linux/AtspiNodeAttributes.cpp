@@ -28,6 +28,10 @@ AtspiFields nameOrTextFields(const AtspiNode& node) {
     return needed;
 }
 
+bool isTextEntry(const AtspiNode& node) {
+    return valueSourceOf(node.role, node.states, node.childCount) == AtspiValueSource::text;
+}
+
 // Fields needed for an attribute, as far as the node's known facts tell.
 AtspiFields neededFields(const AtspiNode& node, std::string_view attribute) {
     if (attribute == "AXRole") {
@@ -45,7 +49,12 @@ AtspiFields neededFields(const AtspiNode& node, std::string_view attribute) {
             needed |= fieldBit(F::name);
         return needed;
     }
-    if (attribute == "AXHelp" || attribute == "AXPlaceholderValue") return fieldBits({F::role, F::toolkit, F::description});
+    if (attribute == "AXHelp") return fieldBits({F::role, F::toolkit, F::description});
+    if (attribute == "AXPlaceholderValue") {
+        AtspiFields needed = fieldBits({F::role, F::states, F::childCount, F::toolkit});
+        if (!node.has(F::role) || !node.has(F::childCount) || !node.has(F::toolkit) || !isTextEntry(node)) return needed;
+        return needed | fieldBit(node.descriptionIsPlaceholder ? F::description : F::placeholder);
+    }
     if (attribute == "AXValue") {
         AtspiFields needed = fieldBits({F::role, F::states, F::childCount});
         if (!node.has(F::role) || !node.has(F::childCount)) return needed;
@@ -137,13 +146,10 @@ AXError valueAttribute(const AtspiNode& node, Value& value) {
     return kAXErrorAttributeUnsupported;
 }
 
-bool isTextEntry(const AtspiNode& node) {
-    return valueSourceOf(node.role, node.states, node.childCount) == AtspiValueSource::text;
-}
-
 }  // namespace
 
 std::string_view nodeRole(const AtspiNode& node) {
+    if (node.textInChildren) return "AXGroup";
     AtspiRoleContext context{node.role, node.states, node.isTopLevel(), node.parentRole, node.childCount,
                              hasLinkTarget(node)};
     return axRoleOf(context);
@@ -183,8 +189,8 @@ AXError nodeAttribute(const AtspiNode& node, std::string_view attribute, Value& 
         return optionalText(node.description, value);
     }
     if (attribute == "AXPlaceholderValue") {
-        if (!node.descriptionIsPlaceholder || !isTextEntry(node)) return kAXErrorAttributeUnsupported;
-        return optionalText(node.description, value);
+        if (!isTextEntry(node)) return kAXErrorAttributeUnsupported;
+        return optionalText(node.descriptionIsPlaceholder ? node.description : node.placeholder, value);
     }
     if (attribute == "AXValue") return valueAttribute(node, value);
     if (attribute == "AXPosition" || attribute == "AXSize" || attribute == "AXFrame") {

@@ -13,6 +13,7 @@
 #include "platform/linux/AtspiNodeAttributes.h"
 #include "platform/linux/AtspiReply.h"
 #include "platform/linux/AtspiRoles.h"
+#include "platform/linux/AtspiShownTexts.h"
 
 namespace swisky {
 
@@ -152,6 +153,7 @@ AtspiSnapshotRef AtspiSnapshotBuilder::build(const AtspiRef& window, AtspiDeadli
     keepSubtree(window, nodes);
     deriveFromNeighbours(nodes);
     fetchShowingDetails(nodes, deadline);
+    settleShownTexts(nodes);
     reconcileFrames(window, nodes);
     placeOnScreen(window, nodes);
 
@@ -363,6 +365,7 @@ void AtspiSnapshotBuilder::fetchShowingDetails(NodeMap& nodes, AtspiDeadline dea
         switch (valueSourceOf(node.role, node.states, node.childCount)) {
             case AtspiValueSource::text:
                 fields |= fieldBit(F::text);
+                if (!node.descriptionIsPlaceholder) fields |= fieldBit(F::placeholder);
                 break;
             case AtspiValueSource::number:
                 fields |= fieldBit(F::number);

@@ -16,7 +16,8 @@ struct Entry {
 // What each entry mends (the first entry that matches counts):
 // - GTK 4 (4.8): sets SHOWING on windows only, so a walk that follows SHOWING found nothing in its
 //   windows; it is walked, so that every state read passes through the rule. Its frames are relative to the
-//   window: that is measured (windowRelativeOffset), not a rule.
+//   window: that is measured (windowRelativeOffset), not a rule. It names unnamed widgets after
+//   their class ("GtkButton", "GtkSwitch"): that is no text a user sees, and typing "gtk" matched all.
 // - GTK: its object cache answers a whole window in a few milliseconds (GTK 4 has no cache and
 //   falls back to the walk by itself). Not used for the others: browsers keep their documents in
 //   the cache (Firefox took seconds to list a page of 5,000 links), Qt answers with nothing.
@@ -24,7 +25,7 @@ struct Entry {
 //   (segmentation fault) when asked for all properties of an object at once; its menu buttons are
 //   push buttons by number (all push buttons took the menu button's role description).
 constexpr std::array kEntries{
-    Entry{"GTK", "4.", {.showingOnlyOnWindows = true}},
+    Entry{"GTK", "4.", {.showingOnlyOnWindows = true, .classNamesAsNames = true}},
     Entry{"GTK", "", {.quickObjectCache = true}},
     Entry{"gtk", "", {.quickObjectCache = true}},
     Entry{"Qt", "", {.descriptionIsPlaceholder = true, .crashesOnGetAll = true, .menuButtonsArePushButtons = true}},

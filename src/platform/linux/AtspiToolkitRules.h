@@ -18,6 +18,8 @@ struct AtspiToolkitRules {
     bool menuButtonsArePushButtons = false;
     // Only windows carry the SHOWING state; the controls in them say VISIBLE only.
     bool showingOnlyOnWindows = false;
+    // Widgets without a name of their own are named after their class ("GtkEntry").
+    bool classNamesAsNames = false;
 };
 
 // By the toolkit's name and version as its application reports them on the bus.

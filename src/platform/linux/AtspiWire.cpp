@@ -249,6 +249,28 @@ AtspiWireReply::Properties AtspiWireReply::properties() const {
     return properties;
 }
 
+std::string AtspiWireReply::attribute(std::initializer_list<std::string_view> names) const {
+    DBusMessageIter value;
+    if (!firstValue(message_, value) || !holds(value, "a{ss}")) return {};
+    DBusMessageIter entries;
+    dbus_message_iter_recurse(&value, &entries);
+    std::string found;
+    std::size_t rank = names.size();
+    for (int listed = 0; listed < 256 && dbus_message_iter_get_arg_type(&entries) == DBUS_TYPE_DICT_ENTRY; ++listed) {
+        DBusMessageIter entry;
+        dbus_message_iter_recurse(&entries, &entry);
+        auto name = textOf(entry);
+        dbus_message_iter_next(&entry);
+        auto at = std::find(names.begin(), names.end(), name);
+        if (auto index = static_cast<std::size_t>(at - names.begin()); index < rank) {
+            rank = index;
+            found = textOf(entry);
+        }
+        dbus_message_iter_next(&entries);
+    }
+    return found;
+}
+
 // ---- calls -----------------------------------------------------------------------------------
 
 AtspiWireCall::AtspiWireCall(const AtspiRef& target, const char* interface, const char* method) {

@@ -2,9 +2,11 @@
 
 #include <chrono>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -50,6 +52,8 @@ public:
         std::optional<int> childCount;
     };
     Properties properties() const;
+    // An object's attributes, "a{ss}": the value of the first of these names it has; empty when none.
+    std::string attribute(std::initializer_list<std::string_view> names) const;
 
 private:
     DBusMessage* message_ = nullptr;

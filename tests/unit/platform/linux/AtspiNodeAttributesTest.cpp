@@ -115,9 +115,11 @@ TEST(AtspiNodeAttributesTest, ANamelessStaticTextTakesItsValueFromTheTextInterfa
     EXPECT_EQ(value, Value("Name:"));
 }
 
-TEST(AtspiNodeAttributesTest, QtDescriptionIsThePlaceholderOfEntriesAndTheHelpElsewhere) {
+// GTK and the browsers put an entry's placeholder in its object attributes; Qt in its description.
+TEST(AtspiNodeAttributesTest, PlaceholderComesFromTheAttributesOrFromQtsDescription) {
     auto gtkEntry = fullNode(atspiRole::text, kSingleLine);
     gtkEntry.description = "tooltip";
+    gtkEntry.placeholder = "Jane Doe";
     auto qtEntry = gtkEntry;
     qtEntry.descriptionIsPlaceholder = true;
     qtEntry.description = "Search";
@@ -128,7 +130,11 @@ TEST(AtspiNodeAttributesTest, QtDescriptionIsThePlaceholderOfEntriesAndTheHelpEl
     Value value;
     ASSERT_EQ(nodeAttribute(gtkEntry, "AXHelp", value), kAXErrorSuccess);
     EXPECT_EQ(value, Value("tooltip"));
-    EXPECT_EQ(nodeAttribute(gtkEntry, "AXPlaceholderValue", value), kAXErrorAttributeUnsupported);
+    ASSERT_EQ(nodeAttribute(gtkEntry, "AXPlaceholderValue", value), kAXErrorSuccess);
+    EXPECT_EQ(value, Value("Jane Doe"));
+    auto gtkButton = fullNode(atspiRole::pushButton);
+    gtkButton.placeholder = "not an entry";
+    EXPECT_EQ(nodeAttribute(gtkButton, "AXPlaceholderValue", value), kAXErrorAttributeUnsupported);
     ASSERT_EQ(nodeAttribute(qtEntry, "AXPlaceholderValue", value), kAXErrorSuccess);
     EXPECT_EQ(value, Value("Search"));
     EXPECT_EQ(nodeAttribute(qtEntry, "AXHelp", value), kAXErrorNoValue);
@@ -209,6 +215,13 @@ TEST(AtspiNodeAttributesTest, MissingFieldsGrowOnceTheRoleIsKnown) {
     node.set(F::childCount);
     EXPECT_TRUE(missingFields(node, "AXValue") & fieldBit(F::text));
     EXPECT_EQ(missingFields(node, "AXSubrole"), 0u);
+    // An entry's placeholder is asked of its attributes once its toolkit is known.
+    EXPECT_FALSE(missingFields(node, "AXPlaceholderValue") & fieldBit(F::placeholder));
+    node.set(F::toolkit);
+    EXPECT_TRUE(missingFields(node, "AXPlaceholderValue") & fieldBit(F::placeholder));
+    node.descriptionIsPlaceholder = true;
+    EXPECT_EQ(missingFields(node, "AXPlaceholderValue") & fieldBits({F::placeholder, F::description}),
+              fieldBit(F::description));
 
     // A field that failed is settled: its error is the answer.
     node.fail(F::text, kAXErrorInvalidUIElement);
