@@ -117,5 +117,26 @@ TEST_F(Gtk4DesktopTest, ControlsAreGatheredWhereTheyAreDrawn) {
         << "the click did not check the second check button";
 }
 
+
+// The texts are the ones drawn: an entry's placeholder, a tab's label (GTK names tabs "Tab" and keeps
+// the mnemonic's underscore in "Page _1"), one Target per check button (not one more on its label),
+// and no class names such as "GtkEntry" standing in for missing names.
+TEST_F(Gtk4DesktopTest, TargetsCarryTheTextsDrawnOnceEach) {
+    auto elements = gather();
+    ASSERT_TRUE(elements);
+    SCOPED_TRACE(describe(*elements));
+    auto withText = [&](const std::string& text) {
+        return std::count_if(elements->begin(), elements->end(), [&](const AccessibilityElement& element) {
+            return element.title() == text || element.value() == text || element.placeholder() == text;
+        });
+    };
+    EXPECT_EQ(withText("Click icon to change mode"), 1);
+    EXPECT_EQ(withText("Page 1"), 1) << "the stack switcher's first button, named without its underscore";
+    EXPECT_EQ(withText("Sunset"), 1) << "the notebook's tab, not also its label";
+    EXPECT_EQ(withText("checkbutton"), static_cast<long>(checkButtons(*elements).size()));
+    for (const auto& element : *elements)
+        EXPECT_EQ(element.textsWithRole().find("Gtk"), std::string::npos) << element.textsWithRole();
+}
+
 }  // namespace
 }  // namespace swisky::desktop
