@@ -51,8 +51,8 @@ ValueDict X11WindowServer::windowInfo(const X11ClientWindow& window, double root
     return info;
 }
 
-// A double click needs nothing special: two clicks in quick succession are one for the toolkit,
-// as long as each press reaches the server with its release (see X11InputBatch).
+// Two clicks in quick succession are a double click for the toolkit, as long as they reach the
+// server as X11InputBatch writes them.
 void X11WindowServer::post(const CGEvent& event) {
     if (!connection_) return;
     batch_.add(fakeInputOf(event, [this] { return connection_->heldModifierKeys(); }));

@@ -11,6 +11,15 @@ using Write = std::vector<In>;
 
 const Write kPress{In::motion({5, 5}), In::button(1, true)};
 const Write kRelease{In::motion({5, 5}), In::button(1, false)};
+const Write kMove{In::motion({1, 2})};
+const Write kKey{In::key(36, true), In::key(36, false)};
+constexpr double kSpacing = X11InputBatch::kPressSpacing;
+
+Write joined(std::initializer_list<Write> parts) {
+    Write all;
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
 
 class X11InputBatchTest : public ::testing::Test {
 protected:
@@ -23,10 +32,9 @@ protected:
         batch.reset();
         RunLoop::install(nullptr);
     }
-    static Write joined(const Write& a, const Write& b) {
-        Write all = a;
-        all.insert(all.end(), b.begin(), b.end());
-        return all;
+    void click() {
+        batch->add(kPress);
+        batch->add(kRelease);
     }
 
     std::shared_ptr<ManualRunLoop> loop;
@@ -35,24 +43,40 @@ protected:
 };
 
 // Each press shares its write with its release, so no other client's request (the window manager
-// replaying a frozen press) can fall between them.
-TEST_F(X11InputBatchTest, EachClickOfADoubleClickGoesOutInOneWrite) {
-    for (int click = 0; click < 2; ++click) {
-        batch->add(kPress);
-        batch->add(kRelease);
-    }
-    EXPECT_EQ(writes, (std::vector<Write>{joined(kPress, kRelease), joined(kPress, kRelease)}));
-    loop->drain();
-    EXPECT_EQ(writes.size(), 2u) << "nothing left to send at the next turn";
+// replaying a frozen press) falls between them; the second press waits for the spacing on the run
+// loop, and the pointer move posted after the double click stays after it.
+TEST_F(X11InputBatchTest, DoubleClickGoesOutAsTwoSpacedWritesOfOneClickEach) {
+    click();
+    click();
+    batch->add(kMove);
+    ASSERT_EQ(writes, (std::vector<Write>{joined({kPress, kRelease})}));
+    loop->advance(kSpacing * 0.9);
+    EXPECT_EQ(writes.size(), 1u);
+    loop->advance(kSpacing * 0.1);
+    EXPECT_EQ(writes, (std::vector<Write>{joined({kPress, kRelease}), joined({kPress, kRelease, kMove})}));
 }
 
-TEST_F(X11InputBatchTest, InputWithoutAPressGoesOutAtOnce) {
-    Write move{In::motion({1, 2})};
-    Write key{In::key(36, true), In::key(36, false)};
-    batch->add(move);
-    batch->add(key);
+TEST_F(X11InputBatchTest, EveryPressOfATripleClickKeepsTheSpacing) {
+    for (int i = 0; i < 3; ++i) click();
+    EXPECT_EQ(writes.size(), 1u);
+    loop->advance(kSpacing);
+    EXPECT_EQ(writes.size(), 2u);
+    loop->advance(kSpacing * 0.5);
+    EXPECT_EQ(writes.size(), 2u);
+    loop->advance(kSpacing * 0.5);
+    EXPECT_EQ(writes.size(), 3u);
+    EXPECT_EQ(writes.back(), joined({kPress, kRelease}));
+}
+
+TEST_F(X11InputBatchTest, InputWithoutAPressAndClicksFarApartGoOutAtOnce) {
+    batch->add(kMove);
+    batch->add(kKey);
     batch->add({});
-    EXPECT_EQ(writes, (std::vector<Write>{move, key}));
+    click();
+    loop->advance(kSpacing);
+    click();
+    batch->add(kKey);
+    EXPECT_EQ(writes, (std::vector<Write>{kMove, kKey, joined({kPress, kRelease}), joined({kPress, kRelease}), kKey}));
 }
 
 // A press nobody follows (the start of a drag) is not kept from the server longer than a turn.
@@ -65,12 +89,13 @@ TEST_F(X11InputBatchTest, ALonePressGoesOutAtTheRunLoopsNextTurn) {
     EXPECT_EQ(writes, (std::vector<Write>{kPress, kRelease}));
 }
 
-TEST_F(X11InputBatchTest, APressHeldBackAtTheEndIsSentAndTheQueuedTurnOutlivesTheBatch) {
+TEST_F(X11InputBatchTest, WhatStillWaitsIsSentWhenTheBatchGoesAndTheQueuedWorkOutlivesIt) {
+    click();
     batch->add(kPress);
     batch.reset();
-    EXPECT_EQ(writes, (std::vector<Write>{kPress}));
-    loop->drain();
-    EXPECT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes, (std::vector<Write>{joined({kPress, kRelease}), kPress}));
+    loop->advance(kSpacing);
+    EXPECT_EQ(writes.size(), 2u);
 }
 
 }  // namespace
