@@ -82,11 +82,9 @@ std::string describe(const AccessibilityElementSet& elements) {
 }
 
 TYPED_TEST(BrowserDesktopTest, FirstGatheringHoldsThePageWithTheRolesOfItsControls) {
-    // Firefox lays a page out for the accessibility bus only once a client first asks; the gathering
-    // waits for that, but on a heavily loaded machine the first one still came back without the page
-    // in about one run of three.
-    if (TypeParam::kind == BrowserKind::firefox)
-        GTEST_SKIP() << "the first gathering in a Firefox just started misses its page at times on a loaded machine";
+    // Firefox computes a page's frames, names and states for the accessibility bus only once a client
+    // first asks for each, and then takes a while: without asking early the first gathering came back
+    // with nameless controls, or without the page, on a loaded machine.
     ASSERT_TRUE(this->firstGathering_) << "the first gathering never came back";
     const auto& elements = *this->firstGathering_;
     SCOPED_TRACE(describe(elements));

@@ -79,6 +79,29 @@ std::vector<AtspiRef> refList(const QDBusMessage& reply, std::size_t most) {
     return refs;
 }
 
+std::vector<AtspiRef> relationTargets(const QDBusMessage& reply, std::uint32_t type, std::size_t most) {
+    std::vector<AtspiRef> targets;
+    auto value = firstArgument(reply);
+    if (!isArgument(value)) return targets;
+    const auto argument = value.value<QDBusArgument>();
+    if (!holds(argument, "a(ua(so))")) return targets;
+    // An object has a relation or two of each type; a flooding set is read no further than this.
+    constexpr int kMaxRelations = 64;
+    argument.beginArray();
+    for (int seen = 0; !argument.atEnd() && targets.size() < most && seen < kMaxRelations; ++seen) {
+        uint relation = 0;
+        argument.beginStructure();
+        argument >> relation;
+        argument.beginArray();
+        // Other relations' targets are never unpacked.
+        while (relation == type && !argument.atEnd() && targets.size() < most) targets.push_back(ref(argument));
+        argument.endArray();
+        argument.endStructure();
+    }
+    argument.endArray();
+    return targets;
+}
+
 std::uint64_t states(const QDBusArgument& argument) {
     std::uint64_t set = 0;
     if (!holds(argument, "au")) return set;

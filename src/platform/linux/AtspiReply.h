@@ -30,6 +30,9 @@ AtspiRef ref(const QDBusMessage& reply);
 // the rest of a flooding reply is never unpacked.
 std::vector<AtspiRef> refList(const QDBusMessage& reply, std::size_t most = SIZE_MAX);
 
+// The targets of one relation type in a relation set, "a(ua(so))": at most `most` of them.
+std::vector<AtspiRef> relationTargets(const QDBusMessage& reply, std::uint32_t type, std::size_t most);
+
 // The state set, "au": two 32-bit words making one 64-bit set.
 std::uint64_t states(const QDBusArgument& argument);
 std::uint64_t states(const QDBusMessage& reply);

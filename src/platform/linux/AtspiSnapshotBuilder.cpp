@@ -9,6 +9,7 @@
 #include <QDBusObjectPath>
 
 #include "platform/linux/AtspiFrames.h"
+#include "platform/linux/AtspiLayoutPrompt.h"
 #include "platform/linux/AtspiListSlice.h"
 #include "platform/linux/AtspiNodeAttributes.h"
 #include "platform/linux/AtspiReply.h"
@@ -131,6 +132,8 @@ std::vector<CacheItem> readCacheItems(const QDBusMessage& reply) {
 }  // namespace
 
 AtspiSnapshotRef AtspiSnapshotBuilder::build(const AtspiRef& window, AtspiDeadline deadline) {
+    // An embedded document's layout runs while the rest of the window is read.
+    promptEmbeddedLayout(bus_, window, deadline);
     // The application's private bus is asked for once a gathering is over (answering it may keep the
     // application busy for a moment) and used by the gatherings after.
     bus_.preparePrivateBus(window.bus, false);

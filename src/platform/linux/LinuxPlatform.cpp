@@ -1,6 +1,10 @@
 #include "platform/linux/LinuxPlatform.h"
 
+#include <unistd.h>
+
 #include "platform/Platform.h"
+#include "platform/RunLoop.h"
+#include "platform/Tasks.h"
 #include "platform/linux/AtspiAccessibility.h"
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/QtPanelBackend.h"
@@ -9,6 +13,26 @@
 #include "platform/linux/XkbKeyboardLayout.h"
 
 namespace swisky {
+
+namespace {
+
+// An application just started comes to the front before it is on the accessibility bus and before
+// its window holds its document: tried again a few times, a moment apart (an application with no
+// document costs a few calls each time, for three seconds).
+constexpr int kPrepareAttempts = 12;
+constexpr double kPreparePause = 0.25;
+
+void prepareFrontWindow(std::weak_ptr<AtspiAccessibility> weak, pid_t pid, int attemptsLeft) {
+    runTask(TaskPriority::low, [weak, pid, attemptsLeft](const TaskHandle&) {
+        auto accessibility = weak.lock();
+        if (!accessibility || accessibility->prepareFrontWindow(pid) || attemptsLeft <= 1) return;
+        RunLoop::main().runSoon([weak, pid, attemptsLeft] {
+            RunLoop::main().runAfter(kPreparePause, [weak, pid, attemptsLeft] { prepareFrontWindow(weak, pid, attemptsLeft - 1); });
+        });
+    });
+}
+
+}  // namespace
 
 void installLinuxPlatform() {
     auto workspace = std::make_shared<LinuxWorkspace>();
@@ -19,8 +43,14 @@ void installLinuxPlatform() {
         auto screens = workspace ? workspace->screens() : std::vector<NSScreen>{};
         return screens.empty() ? 0 : screens.front().frame.size.height;
     };
+    auto accessibility = std::make_shared<AtspiAccessibility>();
+    // A browser lays its page out for the accessibility bus only when asked: asked as soon as it
+    // comes to the front, so that the page is ready when The Input opens on it.
+    workspace->observeDidActivateApplication([weak = std::weak_ptr(accessibility)](const NSRunningApplication& app) {
+        if (app.processIdentifier != getpid()) prepareFrontWindow(weak, app.processIdentifier, kPrepareAttempts);
+    });
     Platform::Backends backends;
-    backends.accessibility = std::make_shared<AtspiAccessibility>();
+    backends.accessibility = accessibility;
     backends.windowServer = std::make_shared<X11WindowServer>(X11Connection::open(), firstScreenHeight);
     backends.workspace = workspace;
     backends.keyboardLayout = std::make_shared<XkbKeyboardLayout>();
