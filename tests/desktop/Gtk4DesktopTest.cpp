@@ -10,6 +10,7 @@
 #include "DesktopTestSupport.h"
 #include "TargetsScreenshot.h"
 #include "platform/UserDefaults.h"
+#include "platform/linux/AtspiAccessibility.h"
 
 // GTK 4's widget factory: GTK 4.8 marks only its windows SHOWING and reports frames relative to the
 // window. In the desktop-apps session, with the other heavy applications.
@@ -117,7 +118,6 @@ TEST_F(Gtk4DesktopTest, ControlsAreGatheredWhereTheyAreDrawn) {
         << "the click did not check the second check button";
 }
 
-
 // The texts are the ones drawn: an entry's placeholder, a tab's label (GTK names tabs "Tab" and keeps
 // the mnemonic's underscore in "Page _1"), one Target per check button (not one more on its label),
 // and no class names such as "GtkEntry" standing in for missing names.
@@ -136,6 +136,53 @@ TEST_F(Gtk4DesktopTest, TargetsCarryTheTextsDrawnOnceEach) {
     EXPECT_EQ(withText("checkbutton"), static_cast<long>(checkButtons(*elements).size()));
     for (const auto& element : *elements)
         EXPECT_EQ(element.textsWithRole().find("Gtk"), std::string::npos) << element.textsWithRole();
+}
+
+// Reads outside a gathering (the inspector, the focused element, a press at a point) are live calls,
+// in GTK's window-relative system: they come out where the gathering puts the same controls. A hit
+// test at a control's gathered centre asks GTK at the right place: what it finds there (GTK 4.8
+// often stops at the control's container) holds that point.
+TEST_F(Gtk4DesktopTest, LiveReadsAndHitTestsAgreeWithTheGatheredFrames) {
+    AtspiAccessibility gathering, live;
+    live.setSnapshotsEnabled(false);
+    Value window;
+    ASSERT_EQ(gathering.copyAttributeValue(gathering.applicationElement(factory_->pid()), "AXFocusedWindow", window),
+              kAXErrorSuccess);
+    std::vector<AXUIElementRef> elements{window.asElement()};
+    for (std::size_t i = 0; i < elements.size() && elements.size() < 400; ++i) {
+        Value children;
+        if (gathering.copyAttributeValue(elements[i], "AXVisibleChildren", children) != kAXErrorSuccess) continue;
+        for (const auto& child : *children.asList()) elements.push_back(child.asElement());
+    }
+    Value windowFrame;
+    ASSERT_EQ(live.copyAttributeValue(window.asElement(), "AXFrame", windowFrame), kAXErrorSuccess);
+    int checked = 0, hitsInside = 0;
+    for (const auto& element : elements) {
+        Value role, gathered, read;
+        if (gathering.copyAttributeValue(element, "AXRole", role) != kAXErrorSuccess || role.text() != "AXCheckBox")
+            continue;
+        ASSERT_EQ(gathering.copyAttributeValue(element, "AXFrame", gathered), kAXErrorSuccess);
+        ASSERT_EQ(live.copyAttributeValue(element, "AXFrame", read), kAXErrorSuccess);
+        auto frame = *gathered.asRect();
+        EXPECT_EQ(frame, *read.asRect()) << "check box " << checked;
+
+        CGPoint centre{frame.midX(), frame.midY()};
+        AXUIElementRef hit;
+        ASSERT_EQ(live.elementAtPosition(live.systemWideElement(), static_cast<float>(centre.x),
+                                         static_cast<float>(centre.y), hit),
+                  kAXErrorSuccess);
+        Value hitFrame;
+        ASSERT_EQ(live.copyAttributeValue(hit, "AXFrame", hitFrame), kAXErrorSuccess);
+        EXPECT_TRUE(CGRectContainsPoint(*hitFrame.asRect(), centre)) << "check box " << checked;
+        if (*hitFrame.asRect() != *windowFrame.asRect()) ++hitsInside;
+        ++checked;
+    }
+    EXPECT_GE(checked, 4);
+    EXPECT_GE(hitsInside, 2) << "every hit test stopped at the window";
+    // The window itself, read live, is where the X server has it, not at the screen's origin.
+    auto origin = activeWindowOrigin();
+    ASSERT_TRUE(origin);
+    EXPECT_GE(windowFrame.asRect()->minY(), origin->y);
 }
 
 }  // namespace

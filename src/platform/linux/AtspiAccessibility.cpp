@@ -5,11 +5,14 @@
 #include <deque>
 #include <limits>
 
+#include <QCoreApplication>
 #include <QDBusArgument>
+#include <QThread>
 
 #include "platform/Platform.h"
 #include "platform/RunLoop.h"
 #include "platform/linux/AtspiElement.h"
+#include "platform/linux/AtspiLayoutPrompt.h"
 #include "platform/linux/AtspiMatchRule.h"
 #include "platform/linux/AtspiNodeAttributes.h"
 #include "platform/linux/AtspiReply.h"
@@ -27,6 +30,15 @@ constexpr const char* kAccessible = "org.a11y.atspi.Accessible";
 constexpr const char* kAccessibilityNotification = "com.apple.accessibility.api";
 constexpr int kMaxLiveRounds = 4;
 constexpr int kMaxMenuBarDepth = 8;
+
+// A live read on the main thread waits one call's timeout at most; elsewhere (a gathering's first
+// reads, before its snapshot) a call may take the whole live deadline: an application on a loaded
+// machine answers late but answers.
+AtspiFetcher::Patience livePatience() {
+    auto* application = QCoreApplication::instance();
+    return application && QThread::currentThread() == application->thread() ? AtspiFetcher::Patience::call
+                                                                             : AtspiFetcher::Patience::deadline;
+}
 
 AtspiDeadline liveDeadline() {
     return std::chrono::steady_clock::now() + std::chrono::milliseconds(2 * AtspiBus::kCallTimeoutMs);
@@ -71,6 +83,16 @@ AtspiAccessibility::~AtspiAccessibility() = default;
 
 void AtspiAccessibility::setTrustChangeHandler(std::function<void()> handler) {
     trust_->setChangeHandler(std::move(handler));
+}
+
+bool AtspiAccessibility::prepareFrontWindow(pid_t pid) {
+    if (activeWindowPid() != pid) return true;
+    if (!bus_->isConnected()) return false;
+    auto app = bus_->applicationOfPid(pid);
+    // An application busy starting is left alone: calls running out of time would count against it.
+    if (!app || bus_->isStalled(app->bus)) return false;
+    auto window = frontWindowOf(*app);
+    return window && promptEmbeddedLayout(*bus_, *window, liveDeadline()) > 0;
 }
 
 bool AtspiAccessibility::isProcessTrusted() { return trust_->isTrusted(); }
@@ -159,8 +181,9 @@ AXError AtspiAccessibility::objectAttributes(const AtspiRef& ref, const std::vec
     }
     // What the snapshot lacks is read live, all attributes' needs in one pipelined round at a time;
     // a snapshot that ran out of time answers from what it has.
+    const bool framed = node.has(F::extents);
     if (!fromSnapshot || snapshot->complete) {
-        AtspiFetcher fetcher(*bus_, roleNames_);
+        AtspiFetcher fetcher(*bus_, roleNames_, livePatience());
         auto deadline = liveDeadline();
         for (int round = 0; round < kMaxLiveRounds; ++round) {
             AtspiFields missing = 0;
@@ -170,6 +193,10 @@ AXError AtspiAccessibility::objectAttributes(const AtspiRef& ref, const std::vec
         }
     }
     if (node.has(F::parent) && node.isTopLevel()) snapshots_.noteWindow(ref);
+    // A frame read live is in the application's own system; the snapshot's are on the screen already.
+    if (!framed && hasUsableExtents(node)) {
+        if (auto offset = liveOffsetOf(ref, snapshot.get())) node.extents = movedBy(node.extents, *offset);
+    }
 
     for (const auto& attribute : attributes) {
         Value value;
@@ -262,7 +289,7 @@ AXError AtspiAccessibility::applicationAttribute(const AtspiRef& app, std::strin
         auto snapshot = snapshotsEnabled_ ? gatherWindow(*window) : nullptr;
         // Breadth first: the window's own menu bar, not one deep inside some pane.
         std::deque<std::pair<AtspiRef, int>> queue{{*window, 0}};
-        AtspiFetcher fetcher(*bus_, roleNames_);
+        AtspiFetcher fetcher(*bus_, roleNames_, livePatience());
         // Nodes the snapshot lacks are read live: one deadline for the whole search, not one per node.
         auto deadline = std::chrono::steady_clock::now() + kGatheringDeadline;
         std::size_t visited = 0;
@@ -329,19 +356,22 @@ AXError AtspiAccessibility::copyParameterizedAttributeValue(const AXUIElementRef
     const auto& ref = atspi->ref();
     auto start = static_cast<int>(range->location);
     auto end = static_cast<int>(range->location + range->length);
+    const auto shift = liveOffsetOf(ref, snapshots_.find(ref).get()).value_or(CGPoint{0, 0});
     if (range->length > 0) {
         auto reply = bus_->call(ref, kText, "GetRangeExtents", {start, end, 0U});
         if (auto error = AtspiBus::errorOf(reply); error != kAXErrorSuccess) return error;
         auto extents = atspiReply::extents(reply);
         if (!extents) return kAXErrorCannotComplete;
-        value = *extents;
+        value = movedBy(*extents, shift);
         return kAXErrorSuccess;
     }
     // A caret: a zero-wide rectangle at the character it stands before (or after the last one).
     auto characterBox = [&](int offset) -> std::optional<CGRect> {
         auto reply = bus_->call(ref, kText, "GetCharacterExtents", {offset, 0U});
         if (AtspiBus::errorOf(reply) != kAXErrorSuccess) return std::nullopt;
-        return atspiReply::extents(reply);
+        auto extents = atspiReply::extents(reply);
+        if (extents) *extents = movedBy(*extents, shift);
+        return extents;
     };
     auto box = characterBox(start);
     if (box && box->size.height > 0) {
@@ -408,7 +438,9 @@ AXError AtspiAccessibility::elementAtPosition(const AXUIElementRef& element, flo
     switch (atspi->kind()) {
         case AtspiElement::Kind::object:
             if (!atspi->isApplication()) {
-                result = AtspiElement::make(descendToPoint(atspi->ref(), x, y));
+                // The application finds its element in its own system, where its frames are.
+                auto offset = liveOffsetOf(atspi->ref(), snapshots_.find(atspi->ref()).get()).value_or(CGPoint{0, 0});
+                result = AtspiElement::make(descendToPoint(atspi->ref(), x - offset.x, y - offset.y));
                 return kAXErrorSuccess;
             }
             app = atspi->ref();
@@ -430,14 +462,23 @@ AXError AtspiAccessibility::elementAtPosition(const AXUIElementRef& element, flo
     }
     if (!app) return kAXErrorNoValue;
     const AtspiNode* best = nullptr;
+    CGPoint bestOffset{0, 0};
     auto topLevels = topLevelsOf(*app);
+    auto offsets = windowOffsetsOf(app->bus);
     for (const auto& topLevel : topLevels) {
         const auto& node = topLevel.node;
-        if (!isShowing(node.states) || !node.has(F::extents) || !CGRectContainsPoint(node.extents, {x, y})) continue;
-        if (!best || atspiState::has(node.states, atspiState::active)) best = &node;
+        if (!isShowing(node.states) || !node.has(F::extents)) continue;
+        CGPoint offset{0, 0};
+        for (const auto& [window, windowOffset] : offsets)
+            if (window == node.ref && windowOffset) offset = *windowOffset;
+        if (!CGRectContainsPoint(movedBy(node.extents, offset), {x, y})) continue;
+        if (!best || atspiState::has(node.states, atspiState::active)) {
+            best = &node;
+            bestOffset = offset;
+        }
     }
     if (!best) return kAXErrorNoValue;
-    result = AtspiElement::make(descendToPoint(best->ref, x, y));
+    result = AtspiElement::make(descendToPoint(best->ref, x - bestOffset.x, y - bestOffset.y));
     return kAXErrorSuccess;
 }
 
@@ -529,6 +570,51 @@ std::optional<WindowPlacement> AtspiAccessibility::placementOf(const AtspiRef& w
     return WindowPlacement{best->frame, best->area, best->toolkitMargins};
 }
 
+// Measured as the gathering measures a window, kept for a moment per application: a stream of live
+// reads (the inspector following the pointer) costs no X round trips each time.
+std::vector<std::pair<AtspiRef, std::optional<CGPoint>>> AtspiAccessibility::windowOffsetsOf(const std::string& bus) {
+    const auto now = std::chrono::steady_clock::now();
+    {
+        std::lock_guard lock(offsetsMutex_);
+        auto found = windowOffsets_.find(bus);
+        if (found != windowOffsets_.end() && now - found->second.measuredAt < kWindowOffsetsLifetime)
+            return found->second.windows;
+    }
+    WindowOffsets measured{now, {}};
+    for (const auto& topLevel : topLevelsOf({bus, AtspiRef::kRootPath})) {
+        const auto& node = topLevel.node;
+        if (!isShowing(node.states) || !hasUsableExtents(node)) continue;
+        std::optional<CGPoint> offset;
+        if (auto placement = placementOf(node.ref, node.extents)) offset = windowRelativeOffset(node.extents, *placement);
+        measured.windows.emplace_back(node.ref, offset);
+    }
+    std::lock_guard lock(offsetsMutex_);
+    if (windowOffsets_.size() >= kMaxWindowOffsets) windowOffsets_.clear();
+    windowOffsets_[bus] = measured;
+    return measured.windows;
+}
+
+// The offset that puts a frame read live on the screen, by the window the element is in: the
+// snapshot's window, else the only window, else the one found by walking up (only in applications
+// that need an offset at all).
+std::optional<CGPoint> AtspiAccessibility::liveOffsetOf(const AtspiRef& ref, const AtspiSnapshot* snapshot) {
+    auto windows = windowOffsetsOf(ref.bus);
+    auto offsetOf = [&](const AtspiRef& window) -> std::optional<CGPoint> {
+        for (const auto& [candidate, offset] : windows)
+            if (candidate == window) return offset;
+        return std::nullopt;
+    };
+    if (std::none_of(windows.begin(), windows.end(), [](const auto& entry) { return entry.second.has_value(); }))
+        return std::nullopt;
+    if (auto own = std::find_if(windows.begin(), windows.end(), [&](const auto& entry) { return entry.first == ref; });
+        own != windows.end())
+        return own->second;
+    if (snapshot) return offsetOf(snapshot->window);
+    if (windows.size() == 1) return windows.front().second;
+    auto window = topLevelAncestorOf(ref);
+    return window ? offsetOf(*window) : std::nullopt;
+}
+
 std::optional<CGRect> AtspiAccessibility::extentsOf(const AtspiRef& ref) {
     ValueList values;
     if (objectAttributes(ref, {"AXPosition", "AXSize"}, values) != kAXErrorSuccess) return std::nullopt;
@@ -541,7 +627,7 @@ std::optional<CGRect> AtspiAccessibility::extentsOf(const AtspiRef& ref) {
 std::vector<AtspiAccessibility::TopLevel> AtspiAccessibility::topLevelsOf(const AtspiRef& app) {
     AtspiNode root;
     root.ref = app;
-    AtspiFetcher fetcher(*bus_, roleNames_);
+    AtspiFetcher fetcher(*bus_, roleNames_, livePatience());
     fetcher.fetch({{&root, fieldBit(F::children)}}, liveDeadline());
     std::vector<TopLevel> topLevels(root.children.size());
     std::vector<AtspiFetcher::Request> requests;
@@ -596,7 +682,7 @@ std::optional<AtspiRef> AtspiAccessibility::frontWindowOf(const AtspiRef& app) {
 
 std::optional<AtspiRef> AtspiAccessibility::topLevelAncestorOf(const AtspiRef& ref) {
     AtspiRef current = ref;
-    AtspiFetcher fetcher(*bus_, roleNames_);
+    AtspiFetcher fetcher(*bus_, roleNames_, livePatience());
     for (int depth = 0; depth < kMaxAncestors; ++depth) {
         AtspiNode node;
         auto snapshot = snapshots_.find(current);

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -34,6 +35,13 @@ public:
     AtspiAccessibility();
     ~AtspiAccessibility() override;
 
+    // Readies the front window of an application that has just come to the front for the gathering
+    // that may follow: its embedded documents start their layout. Off the main thread; a few bounded
+    // calls. False while there is nothing to ready yet (an application just started, not on the bus,
+    // or its window without a document yet), worth another try; true once done, or when it no longer
+    // is in front.
+    bool prepareFrontWindow(pid_t pid);
+
     bool isProcessTrusted() override;
     void promptForTrust() override;
 
@@ -63,6 +71,14 @@ public:
 
 private:
     struct TopLevel;
+    // An application's showing windows and the offset each one's frames need to be on the screen
+    // (none where they already are), as measured at one moment.
+    struct WindowOffsets {
+        std::chrono::steady_clock::time_point measuredAt;
+        std::vector<std::pair<AtspiRef, std::optional<CGPoint>>> windows;
+    };
+    static constexpr std::chrono::milliseconds kWindowOffsetsLifetime = AtspiSnapshotCache::kLifetime;
+    static constexpr std::size_t kMaxWindowOffsets = 64;
 
     AXError systemWideAttribute(std::string_view attribute, Value& value);
     AXError applicationAttribute(const AtspiRef& app, std::string_view attribute, Value& value);
@@ -82,6 +98,8 @@ private:
     AtspiRef descendToPoint(AtspiRef from, float x, float y);
     std::optional<std::uint64_t> xWindowOf(const AtspiRef& window, bool* fullScreen);
     std::optional<WindowPlacement> placementOf(const AtspiRef& window, const CGRect& reported);
+    std::vector<std::pair<AtspiRef, std::optional<CGPoint>>> windowOffsetsOf(const std::string& bus);
+    std::optional<CGPoint> liveOffsetOf(const AtspiRef& ref, const AtspiSnapshot* snapshot);
 
     X11Connection* x11();
 
@@ -91,6 +109,9 @@ private:
     std::unique_ptr<AtspiTrustWatcher> trust_;
     std::atomic<bool> snapshotsEnabled_{true};
     std::atomic<bool> toolkitCacheEnabled_{true};
+
+    std::mutex offsetsMutex_;
+    std::map<std::string, WindowOffsets> windowOffsets_;
 
     std::once_flag x11Once_;
     std::unique_ptr<X11Connection> x11_;

@@ -69,11 +69,13 @@ std::optional<CGPoint> windowRelativeOffset(const CGRect& reported, const Window
     return offset;
 }
 
+CGRect movedBy(const CGRect& frame, CGPoint offset) {
+    return CGRectMake(frame.minX() + offset.x, frame.minY() + offset.y, frame.width(), frame.height());
+}
+
 void moveFrames(std::unordered_map<AtspiRef, AtspiNode, AtspiRefHash>& nodes, CGPoint offset) {
     for (auto& [ref, node] : nodes) {
-        if (!hasUsableExtents(node)) continue;
-        node.extents.origin.x += offset.x;
-        node.extents.origin.y += offset.y;
+        if (hasUsableExtents(node)) node.extents = movedBy(node.extents, offset);
     }
 }
 

@@ -34,6 +34,8 @@ struct WindowPlacement {
 // where the X server has it.
 std::optional<CGPoint> windowRelativeOffset(const CGRect& reported, const WindowPlacement& placement);
 
+CGRect movedBy(const CGRect& frame, CGPoint offset);
+
 // Moves every usable frame by the offset.
 void moveFrames(std::unordered_map<AtspiRef, AtspiNode, AtspiRefHash>& nodes, CGPoint offset);
 
