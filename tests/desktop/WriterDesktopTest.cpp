@@ -15,6 +15,7 @@
 #include "DesktopTestSupport.h"
 #include "TargetsScreenshot.h"
 #include "platform/UserDefaults.h"
+#include "platform/linux/AtspiAccessibility.h"
 #include "platform/Workspace.h"
 
 // LibreOffice Writer (its GTK 3 build) on a short document: its own controls sit inside a GTK window
@@ -149,6 +150,39 @@ TEST_F(WriterDesktopTest, AClickAtAToolbarButtonsFrameLandsOnThatButton) {
         },
         10))
         << "the click did not reach Bold";
+}
+
+// Reads outside a gathering (the inspector, a press at a point) are live calls, in LibreOffice's own
+// system, a menu bar's height off: once its window has been gathered, they come out where the
+// gathering put the same control, and a hit test at Bold's gathered centre finds Bold.
+TEST_F(WriterDesktopTest, LiveReadsAndHitTestsAgreeWithTheGatheredFrames) {
+    AtspiAccessibility ax;
+    Value window;
+    ASSERT_EQ(ax.copyAttributeValue(ax.applicationElement(writer_->pid()), "AXFocusedWindow", window), kAXErrorSuccess);
+    AXUIElementRef bold;
+    std::vector<AXUIElementRef> elements{window.asElement()};
+    for (std::size_t i = 0; i < elements.size() && elements.size() < 3000 && !bold; ++i) {
+        Value children, title;
+        if (ax.copyAttributeValue(elements[i], "AXTitle", title) == kAXErrorSuccess && title.text() == "Bold")
+            bold = elements[i];
+        if (ax.copyAttributeValue(elements[i], "AXVisibleChildren", children) != kAXErrorSuccess) continue;
+        for (const auto& child : *children.asList()) elements.push_back(child.asElement());
+    }
+    ASSERT_TRUE(bold) << "Bold is not in the window";
+    Value gathered, read;
+    ASSERT_EQ(ax.copyAttributeValue(bold, "AXFrame", gathered), kAXErrorSuccess);
+    ax.dropSnapshots();
+    ASSERT_EQ(ax.copyAttributeValue(bold, "AXFrame", read), kAXErrorSuccess);
+    EXPECT_EQ(*read.asRect(), *gathered.asRect()) << "Bold's frame read live";
+
+    auto frame = *gathered.asRect();
+    AXUIElementRef hit;
+    ASSERT_EQ(ax.elementAtPosition(ax.systemWideElement(), static_cast<float>(frame.midX()),
+                                   static_cast<float>(frame.midY()), hit),
+              kAXErrorSuccess);
+    Value title;
+    ax.copyAttributeValue(hit, "AXTitle", title);
+    EXPECT_EQ(title.text().value_or("-"), "Bold") << "the hit test at Bold's centre";
 }
 
 }  // namespace

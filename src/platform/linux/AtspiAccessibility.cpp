@@ -418,12 +418,18 @@ AXError AtspiAccessibility::performAction(const AXUIElementRef& element, std::st
 
 // ---- positions, processes, windows ---------------------------------------------------------
 
-AtspiRef AtspiAccessibility::descendToPoint(AtspiRef from, float x, float y) {
+// Each object is asked in its application's own system: the window's offset, plus a seam's shift
+// once the descent passes one.
+AtspiRef AtspiAccessibility::descendToPoint(AtspiRef from, CGPoint point, CGPoint windowOffset, CGPoint shift) {
+    auto seams = seamsOf(from.bus);
     for (int depth = 0; depth < kMaxHitTestDepth; ++depth) {
         auto reply = bus_->call(from, "org.a11y.atspi.Component", "GetAccessibleAtPoint",
-                                {static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)), 0U});
+                                {static_cast<int>(std::floor(point.x - shift.x)),
+                                 static_cast<int>(std::floor(point.y - shift.y)), 0U});
         auto next = atspiReply::ref(reply);
         if (next.isNull() || next == from) break;
+        for (const auto& seam : seams)
+            if (seam.ref == next) shift = {windowOffset.x + seam.shift.x, windowOffset.y + seam.shift.y};
         from = next;
     }
     return from;
@@ -438,9 +444,11 @@ AXError AtspiAccessibility::elementAtPosition(const AXUIElementRef& element, flo
     switch (atspi->kind()) {
         case AtspiElement::Kind::object:
             if (!atspi->isApplication()) {
-                // The application finds its element in its own system, where its frames are.
-                auto offset = liveOffsetOf(atspi->ref(), snapshots_.find(atspi->ref()).get()).value_or(CGPoint{0, 0});
-                result = AtspiElement::make(descendToPoint(atspi->ref(), x - offset.x, y - offset.y));
+                const auto& ref = atspi->ref();
+                auto snapshot = snapshots_.find(ref);
+                auto windowOffset = windowOffsetOf(ref, snapshot.get()).value_or(CGPoint{0, 0});
+                auto shift = liveOffsetOf(ref, snapshot.get()).value_or(CGPoint{0, 0});
+                result = AtspiElement::make(descendToPoint(ref, {x, y}, windowOffset, shift));
                 return kAXErrorSuccess;
             }
             app = atspi->ref();
@@ -478,7 +486,7 @@ AXError AtspiAccessibility::elementAtPosition(const AXUIElementRef& element, flo
         }
     }
     if (!best) return kAXErrorNoValue;
-    result = AtspiElement::make(descendToPoint(best->ref, x - bestOffset.x, y - bestOffset.y));
+    result = AtspiElement::make(descendToPoint(best->ref, {x, y}, bestOffset, bestOffset));
     return kAXErrorSuccess;
 }
 
@@ -594,10 +602,9 @@ std::vector<std::pair<AtspiRef, std::optional<CGPoint>>> AtspiAccessibility::win
     return measured.windows;
 }
 
-// The offset that puts a frame read live on the screen, by the window the element is in: the
-// snapshot's window, else the only window, else the one found by walking up (only in applications
-// that need an offset at all).
-std::optional<CGPoint> AtspiAccessibility::liveOffsetOf(const AtspiRef& ref, const AtspiSnapshot* snapshot) {
+// The offset of the window an element is in: the snapshot's window, else the only window, else the
+// one found by walking up (only in applications that need an offset at all).
+std::optional<CGPoint> AtspiAccessibility::windowOffsetOf(const AtspiRef& ref, const AtspiSnapshot* snapshot) {
     auto windows = windowOffsetsOf(ref.bus);
     auto offsetOf = [&](const AtspiRef& window) -> std::optional<CGPoint> {
         for (const auto& [candidate, offset] : windows)
@@ -613,6 +620,42 @@ std::optional<CGPoint> AtspiAccessibility::liveOffsetOf(const AtspiRef& ref, con
     if (windows.size() == 1) return windows.front().second;
     auto window = topLevelAncestorOf(ref);
     return window ? offsetOf(*window) : std::nullopt;
+}
+
+std::vector<AtspiFrameSeam> AtspiAccessibility::seamsOf(const std::string& bus) {
+    std::lock_guard lock(offsetsMutex_);
+    auto found = seams_.find(bus);
+    return found == seams_.end() ? std::vector<AtspiFrameSeam>{} : found->second;
+}
+
+// Where the application's last gathering moved embedded controls (LibreOffice's under its GTK menu
+// bar), the shift of the nearest seam above the element, found by walking up; only in applications
+// that had such seams.
+std::optional<CGPoint> AtspiAccessibility::seamShiftOf(const AtspiRef& ref, const AtspiSnapshot* snapshot) {
+    auto seams = seamsOf(ref.bus);
+    if (seams.empty()) return std::nullopt;
+    AtspiFetcher fetcher(*bus_, roleNames_, livePatience());
+    AtspiRef current = ref;
+    for (int depth = 0; depth < kMaxAncestors; ++depth) {
+        for (const auto& seam : seams)
+            if (seam.ref == current) return seam.shift;
+        AtspiNode node;
+        if (const auto* cached = snapshot ? snapshot->find(current) : nullptr) node = *cached;
+        node.ref = current;
+        fetcher.fetch({{&node, fieldBit(F::parent)}}, liveDeadline());
+        if (!node.has(F::parent) || node.isApplicationRoot() || node.parent.isNull() || node.isTopLevel()) break;
+        current = node.parent;
+    }
+    return std::nullopt;
+}
+
+// The offset that puts a frame read live on the screen, as the gathering places it.
+std::optional<CGPoint> AtspiAccessibility::liveOffsetOf(const AtspiRef& ref, const AtspiSnapshot* snapshot) {
+    auto window = windowOffsetOf(ref, snapshot);
+    auto seam = seamShiftOf(ref, snapshot);
+    if (!window && !seam) return std::nullopt;
+    auto a = window.value_or(CGPoint{0, 0}), b = seam.value_or(CGPoint{0, 0});
+    return CGPoint{a.x + b.x, a.y + b.y};
 }
 
 std::optional<CGRect> AtspiAccessibility::extentsOf(const AtspiRef& ref) {
@@ -707,6 +750,17 @@ std::optional<AtspiRef> AtspiAccessibility::focusedDescendantOf(const AtspiRef& 
     return matches.empty() ? AtspiRef{} : matches.front();
 }
 
+// Kept after the snapshot expires: live reads of the application move the same way.
+void AtspiAccessibility::noteSeams(const std::string& bus, const std::vector<AtspiFrameSeam>& seams) {
+    std::lock_guard lock(offsetsMutex_);
+    if (seams.empty()) {
+        seams_.erase(bus);
+        return;
+    }
+    if (seams_.size() >= kMaxWindowOffsets) seams_.clear();
+    seams_[bus] = seams;
+}
+
 // ---- snapshots -----------------------------------------------------------------------------
 
 // A window's own facts (frame, role, title) are a few calls and are read live; its subtree is
@@ -722,7 +776,9 @@ AtspiSnapshotRef AtspiAccessibility::gatherWindow(const AtspiRef& window) {
     return snapshots_.snapshotOfWindow(window, [&] {
         AtspiSnapshotBuilder builder(*bus_, roleNames_, toolkitCacheEnabled_);
         builder.setPlacement([this](const AtspiRef& ref, const CGRect& reported) { return placementOf(ref, reported); });
-        return builder.build(window, std::chrono::steady_clock::now() + kGatheringDeadline);
+        auto snapshot = builder.build(window, std::chrono::steady_clock::now() + kGatheringDeadline);
+        if (snapshot) noteSeams(window.bus, snapshot->seams);
+        return snapshot;
     });
 }
 

@@ -95,11 +95,15 @@ private:
     std::optional<CGRect> extentsOf(const AtspiRef& ref);
     AtspiSnapshotRef snapshotOf(const AtspiRef& ref, const std::vector<std::string>& attributes);
     AtspiSnapshotRef gatherWindow(const AtspiRef& window);
-    AtspiRef descendToPoint(AtspiRef from, float x, float y);
+    AtspiRef descendToPoint(AtspiRef from, CGPoint point, CGPoint windowOffset, CGPoint shift);
     std::optional<std::uint64_t> xWindowOf(const AtspiRef& window, bool* fullScreen);
     std::optional<WindowPlacement> placementOf(const AtspiRef& window, const CGRect& reported);
     std::vector<std::pair<AtspiRef, std::optional<CGPoint>>> windowOffsetsOf(const std::string& bus);
+    std::optional<CGPoint> windowOffsetOf(const AtspiRef& ref, const AtspiSnapshot* snapshot);
+    std::vector<AtspiFrameSeam> seamsOf(const std::string& bus);
+    std::optional<CGPoint> seamShiftOf(const AtspiRef& ref, const AtspiSnapshot* snapshot);
     std::optional<CGPoint> liveOffsetOf(const AtspiRef& ref, const AtspiSnapshot* snapshot);
+    void noteSeams(const std::string& bus, const std::vector<AtspiFrameSeam>& seams);
 
     X11Connection* x11();
 
@@ -112,6 +116,7 @@ private:
 
     std::mutex offsetsMutex_;
     std::map<std::string, WindowOffsets> windowOffsets_;
+    std::map<std::string, std::vector<AtspiFrameSeam>> seams_;
 
     std::once_flag x11Once_;
     std::unique_ptr<X11Connection> x11_;

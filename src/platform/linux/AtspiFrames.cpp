@@ -23,7 +23,9 @@ bool hasUsableExtents(const AtspiNode& node) {
            e.origin.y > -(1 << 30);
 }
 
-void reconcileFrames(const AtspiRef& window, std::unordered_map<AtspiRef, AtspiNode, AtspiRefHash>& nodes) {
+std::vector<AtspiFrameSeam> reconcileFrames(const AtspiRef& window,
+                                            std::unordered_map<AtspiRef, AtspiNode, AtspiRefHash>& nodes) {
+    std::vector<AtspiFrameSeam> seams;
     struct Visit {
         AtspiRef ref;
         CGPoint shift;
@@ -49,10 +51,12 @@ void reconcileFrames(const AtspiRef& window, std::unordered_map<AtspiRef, AtspiN
                 other->second.extents.size == node.extents.size) {
                 const auto& origin = other->second.extents.origin;
                 childShift = {node.extents.origin.x - origin.x, node.extents.origin.y - origin.y};
+                if (childShift != shift && seams.size() < kMaxFrameSeams) seams.push_back({child, childShift});
             }
             stack.push_back({child, childShift, depth + 1});
         }
     }
+    return seams;
 }
 
 std::optional<CGPoint> windowRelativeOffset(const CGRect& reported, const WindowPlacement& placement) {

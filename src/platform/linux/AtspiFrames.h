@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/linux/AtspiNode.h"
 
@@ -17,7 +18,16 @@ bool hasUsableExtents(const AtspiNode& node);
 // seam shows where an element has exactly its parent's size but not its origin: the parent's frame
 // is the one that matches the screen, so the element's subtree moves by the difference, until a
 // seam back into the window's own toolkit moves it again. Walks down from the window.
-void reconcileFrames(const AtspiRef& window, std::unordered_map<AtspiRef, AtspiNode, AtspiRefHash>& nodes);
+// Answers the seams where the shift changes (at most kMaxFrameSeams), for reads made later outside
+// the snapshot.
+struct AtspiFrameSeam {
+    AtspiRef ref;
+    // How far the element at the seam and everything under it move.
+    CGPoint shift;
+};
+inline constexpr std::size_t kMaxFrameSeams = 64;
+std::vector<AtspiFrameSeam> reconcileFrames(const AtspiRef& window,
+                                            std::unordered_map<AtspiRef, AtspiNode, AtspiRefHash>& nodes);
 
 // Where the X server has a window: its frame (with the window manager's decorations), its own
 // rectangle, and the left and top margins its toolkit draws around the visible window (shadows).

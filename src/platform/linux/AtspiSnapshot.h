@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/linux/AtspiFrames.h"
 #include "platform/linux/AtspiNode.h"
 
 namespace swisky {
@@ -22,6 +23,8 @@ struct AtspiSnapshot {
     // False when the gathering ran out of time: what it could not read answers "cannot complete".
     bool complete = true;
     std::unordered_map<AtspiRef, AtspiNode, AtspiRefHash> nodes;
+    // Where embedded controls' frames were moved onto the screen (see reconcileFrames).
+    std::vector<AtspiFrameSeam> seams;
 
     const AtspiNode* find(const AtspiRef& ref) const {
         auto found = nodes.find(ref);

@@ -157,10 +157,11 @@ AtspiSnapshotRef AtspiSnapshotBuilder::build(const AtspiRef& window, AtspiDeadli
     deriveFromNeighbours(nodes);
     fetchShowingDetails(nodes, deadline);
     settleShownTexts(nodes);
-    reconcileFrames(window, nodes);
+    auto seams = reconcileFrames(window, nodes);
     placeOnScreen(window, nodes);
 
     auto snapshot = std::make_shared<AtspiSnapshot>();
+    snapshot->seams = std::move(seams);
     snapshot->window = window;
     snapshot->complete = std::chrono::steady_clock::now() < deadline;
     snapshot->nodes = std::move(nodes);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/linux/AtspiFrames.h"
 
 namespace swisky {
@@ -40,12 +42,19 @@ Nodes recordedWriterWindow() {
 
 TEST(AtspiFramesTest, EmbeddedControlsMoveToWhereTheirContainerIs) {
     auto nodes = recordedWriterWindow();
-    reconcileFrames(refOf("/frame"), nodes);
+    auto seams = reconcileFrames(refOf("/frame"), nodes);
     EXPECT_EQ(originOf(nodes, "/menus"), (CGPoint{0, 19}));           // the GTK menu bar was right
     EXPECT_EQ(originOf(nodes, "/rootPane"), (CGPoint{0, 44}));        // fills the box below it
     EXPECT_EQ(originOf(nodes, "/save"), (CGPoint{92, 46}));           // drawn under the menu bar
     EXPECT_EQ(originOf(nodes, "/deck"), (CGPoint{1550, 124}));
     EXPECT_EQ(originOf(nodes, "/sidebarButton"), (CGPoint{1554, 126}));  // GTK again: unmoved
+    // Live reads later move the same subtrees: the embedded toolkit's root, and GTK again inside it.
+    ASSERT_EQ(seams.size(), 2u);
+    std::sort(seams.begin(), seams.end(), [](const auto& a, const auto& b) { return a.ref.path < b.ref.path; });
+    EXPECT_EQ(seams[0].ref.path, "/gtkDeck");
+    EXPECT_EQ(seams[0].shift, (CGPoint{0, 0}));
+    EXPECT_EQ(seams[1].ref.path, "/rootPane");
+    EXPECT_EQ(seams[1].shift, (CGPoint{0, 25}));
 }
 
 TEST(AtspiFramesTest, FramesOfOneToolkitStayAsTheyAre) {
@@ -62,7 +71,7 @@ TEST(AtspiFramesTest, FramesOfOneToolkitStayAsTheyAre) {
     nodes[refOf("/frame")].children.push_back(unmapped.ref);
     auto before = nodes;
 
-    reconcileFrames(refOf("/frame"), nodes);
+    EXPECT_TRUE(reconcileFrames(refOf("/frame"), nodes).empty()) << "a pane its content fills is no seam";
     for (const auto& [ref, node] : before) EXPECT_EQ(nodes.at(ref).extents, node.extents) << ref.path;
 }
 
