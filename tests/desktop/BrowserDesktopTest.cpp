@@ -88,6 +88,7 @@ TYPED_TEST(BrowserDesktopTest, FirstGatheringHoldsThePageWithTheRolesOfItsContro
     ASSERT_TRUE(this->firstGathering_) << "the first gathering never came back";
     const auto& elements = *this->firstGathering_;
     SCOPED_TRACE(describe(elements));
+    saveScreenshotWithTargets(std::string("targets-") + browserName(TypeParam::kind) + "-first-gathering", elements);
     int links = 0, buttons = 0;
     for (const auto& element : elements) {
         auto title = element.title().value_or("");
