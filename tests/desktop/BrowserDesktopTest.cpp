@@ -115,15 +115,16 @@ TYPED_TEST(BrowserDesktopTest, AClickAtAGatheredFrameLandsOnThatButton) {
     saveScreenshotWithTargets(std::string("targets-") + browserName(TypeParam::kind), *elements);
 }
 
-// A field is found by its placeholder; a line of text is one Target, however the browser splits it
+// A field is found by its placeholder, a select by the option it shows; a line of text is one Target, however the browser splits it
 // (Chromium lists a paragraph and the static pieces of its text, and the line breaks between fields).
 TYPED_TEST(BrowserDesktopTest, FieldsByPlaceholderAndEachLineOfTextOnce) {
     auto elements = this->gather();
     ASSERT_TRUE(elements);
     SCOPED_TRACE(describe(*elements));
-    int fields = 0, lines = 0;
+    int fields = 0, lines = 0, selects = 0;
     for (const auto& element : *elements) {
         if (element.placeholder() == "Jane Doe") ++fields;
+        if (element.role() == Role::comboBox && element.value() == "Small") ++selects;
         auto value = element.value().value_or("");
         if (value.find("Pick a control below.") != std::string::npos) ++lines;
         if (element.role() == Role::staticText) {
@@ -131,6 +132,7 @@ TYPED_TEST(BrowserDesktopTest, FieldsByPlaceholderAndEachLineOfTextOnce) {
         }
     }
     EXPECT_EQ(fields, 1);
+    EXPECT_EQ(selects, 1);
     EXPECT_EQ(lines, 1);
 }
 

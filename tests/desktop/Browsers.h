@@ -28,13 +28,14 @@ inline const char* browserProgram(BrowserKind kind) {
     return kind == BrowserKind::firefox ? "firefox-esr" : "chromium";
 }
 
-// A page of `controls` links and buttons, alternating, under a line with a labelled field; a button writes "clicked <its text>" into the
+// A page of `controls` links and buttons, alternating, under a line with a labelled field and a select; a button writes "clicked <its text>" into the
 // page's title, so a click can be told from the window's title.
 inline void writeBrowserPage(const std::string& path, int controls) {
     std::ofstream page(path);
     page << "<!doctype html><html><head><meta charset='utf-8'><title>Swisky page " << controls
          << "</title></head><body>\n<h1>Page of " << controls << " controls</h1>\n"
-         << "<p><label>Owner <input placeholder='Jane Doe'></label> Pick a control below.</p>\n";
+         << "<p><label>Owner <input placeholder='Jane Doe'></label> <select><option>Small</option>"
+            "<option>Large</option></select> Pick a control below.</p>\n";
     for (int i = 0; i < controls; ++i) {
         if (i % 2 == 0) page << "<a href='#l" << i << "'>Link " << i << "</a>\n";
         else page << "<button type='button' onclick=\"document.title='clicked '+this.textContent\">Button " << i

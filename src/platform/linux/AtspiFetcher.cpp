@@ -30,6 +30,10 @@ bool ready(const AtspiNode& node, AtspiField field) {
             return node.settled(F::role);
         case F::localizedRole:
             return node.settled(F::role) && node.settled(F::roleName);
+        case F::chosenItem:
+            return node.settled(F::children);
+        case F::chosenText:
+            return node.settled(F::chosenItem);
         default:
             return true;
     }
@@ -48,6 +52,12 @@ bool inheritFailure(AtspiNode& node, AtspiField field) {
         case F::roleName:
         case F::localizedRole:
             prerequisite = F::role;
+            break;
+        case F::chosenItem:
+            prerequisite = F::children;
+            break;
+        case F::chosenText:
+            prerequisite = F::chosenItem;
             break;
         default:
             return false;
@@ -241,6 +251,8 @@ void AtspiFetcher::fetch(const std::vector<Request>& requests, AtspiDeadline dea
 void AtspiFetcher::issue(Round& round, AtspiWireCall call, AtspiNode& node, AtspiField field, std::size_t index) {
     Pending pending{&node, field, field == F::childStates ? node.children[index]
                                   : field == F::parentRole ? node.parent
+                                  : field == F::chosenItem ? node.children.front()
+                                  : field == F::chosenText ? node.chosenItem
                                                            : node.ref};
     pending.index = index;
     const auto& bus = pending.target.bus;
@@ -305,6 +317,15 @@ void AtspiFetcher::send(AtspiNode& node, AtspiField field, AtspiDeadline deadlin
         case F::placeholder:
             issue(round, AtspiWireCall(ref, kAccessible, "GetAttributes"), node, field);
             break;
+        case F::chosenItem:
+            // The browsers' and GTK's combo boxes hold their list as their first member.
+            if (node.children.empty()) node.set(field);
+            else issue(round, std::move(AtspiWireCall(node.children.front(), "org.a11y.atspi.Selection", "GetSelectedChild").add(0)), node, field);
+            break;
+        case F::chosenText:
+            if (node.chosenItem.isNull()) node.set(field);
+            else issue(round, std::move(AtspiWireCall(node.chosenItem, "org.freedesktop.DBus.Properties", "Get").add(kAccessible).add("Name")), node, field);
+            break;
         case F::toolkit:
             node.descriptionIsPlaceholder = bus_.toolkitRules(ref.bus).descriptionIsPlaceholder;
             node.set(field);
@@ -345,10 +366,11 @@ void AtspiFetcher::receive(Round& round, Pending& pending) {
     if (pending.field == F::properties) return receiveProperties(node, reply, error);
     if (error != kAXErrorSuccess) {
         // The identifier property is missing on older toolkits: that is simply no identifier. An
-        // object that is no hyperlink simply has no target, however its toolkit says so (Qt answers
-        // as if the object did not exist).
+        // object that is no hyperlink simply has no target, and a combo box whose list offers no
+        // selection no chosen item, however its toolkit says so (Qt answers as if the object did not
+        // exist).
         bool simplyNone = (pending.field == F::identifier && error == kAXErrorAttributeUnsupported) ||
-                          (pending.field == F::uri &&
+                          ((pending.field == F::uri || pending.field == F::chosenItem) &&
                            (error == kAXErrorAttributeUnsupported || error == kAXErrorInvalidUIElement));
         if (simplyNone) node.set(pending.field);
         else node.fail(pending.field, error);
@@ -415,6 +437,12 @@ void AtspiFetcher::receive(Round& round, Pending& pending) {
         }
         case F::parentRole:
             node.parentRole = static_cast<std::uint32_t>(reply.integer().value_or(0));
+            break;
+        case F::chosenItem:
+            node.chosenItem = reply.ref();
+            break;
+        case F::chosenText:
+            node.chosenText = boundedText(reply.text());
             break;
         case F::placeholder:
             // GTK and Firefox name it one way, Chromium the other.

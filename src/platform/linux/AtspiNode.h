@@ -39,6 +39,10 @@ enum class AtspiField : int {
     // An entry's placeholder from its object attributes, where the toolkit does not put it in the
     // description.
     placeholder,
+    // A combo box's chosen item: the item its list has selected (Selection on its first member), then
+    // that item's name.
+    chosenItem,
+    chosenText,
     // The showing children only, asked of the toolkit in one query: what a long list (a web page)
     // holds for the snapshot. Fills `children` when it succeeds.
     showingChildren,
@@ -80,6 +84,8 @@ struct AtspiNode {
     std::uint32_t interfaces = 0;
     std::uint32_t parentRole = 0;
     std::string placeholder;
+    AtspiRef chosenItem;
+    std::string chosenText;
     // A text whose pieces are static texts of their own (set in a snapshot): it stands for a group.
     bool textInChildren = false;
     // The toolkit puts an entry's placeholder where others put the tooltip.

@@ -65,6 +65,8 @@ AtspiFields neededFields(const AtspiNode& node, std::string_view attribute) {
                 return needed | fieldBit(F::number);
             case AtspiValueSource::name:
                 return needed | nameOrTextFields(node);
+            case AtspiValueSource::chosenItem:
+                return needed | fieldBits({F::children, F::chosenItem, F::chosenText});
             default:
                 return needed;
         }
@@ -140,6 +142,8 @@ AXError valueAttribute(const AtspiNode& node, Value& value) {
         case AtspiValueSource::name:
             value = node.name.empty() && (node.interfaces & atspiInterface::text) ? node.text : node.name;
             return kAXErrorSuccess;
+        case AtspiValueSource::chosenItem:
+            return optionalText(node.chosenText, value);
         case AtspiValueSource::none:
             break;
     }

@@ -211,6 +211,8 @@ AtspiValueSource valueSourceOf(std::uint32_t role, std::uint64_t states, int chi
             return AtspiValueSource::name;
         case atspiRole::listItem:
             return childCount > 0 ? AtspiValueSource::none : AtspiValueSource::name;
+        case atspiRole::comboBox:
+            return childCount > 0 ? AtspiValueSource::chosenItem : AtspiValueSource::none;
         default:
             return AtspiValueSource::none;
     }

@@ -77,7 +77,8 @@ std::string_view axRoleOf(const AtspiRoleContext& context);
 std::string_view atspiRoleName(std::uint32_t role);
 
 // Which interface answers "AXValue" for an element of that AT-SPI role.
-enum class AtspiValueSource { none, name, text, number, checkedState };
+// Where an element's value comes from; `chosenItem` is a combo box's selected item, shown in the box.
+enum class AtspiValueSource { none, name, text, number, checkedState, chosenItem };
 AtspiValueSource valueSourceOf(std::uint32_t role, std::uint64_t states, int childCount);
 
 bool isTableRole(std::uint32_t role);

@@ -377,6 +377,9 @@ void AtspiSnapshotBuilder::fetchShowingDetails(NodeMap& nodes, AtspiDeadline dea
             case AtspiValueSource::name:
                 if (node.has(F::name) && node.name.empty()) fields |= fieldBit(F::interfaces);
                 break;
+            case AtspiValueSource::chosenItem:
+                fields |= fieldBits({F::chosenItem, F::chosenText});
+                break;
             default:
                 break;
         }

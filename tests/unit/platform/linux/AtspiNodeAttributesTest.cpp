@@ -142,6 +142,28 @@ TEST(AtspiNodeAttributesTest, PlaceholderComesFromTheAttributesOrFromQtsDescript
     EXPECT_EQ(value, Value("Saves the file"));
 }
 
+// A select shows its chosen option in the box: that is its value (the option is read from the list's
+// selection), and one without a list, or with nothing chosen, has none.
+TEST(AtspiNodeAttributesTest, AComboBoxShowsItsChosenItemAsItsValue) {
+    auto select = fullNode(atspiRole::comboBox);
+    select.childCount = 1;
+    select.chosenText = "Small";
+    Value value;
+    ASSERT_EQ(nodeAttribute(select, "AXValue", value), kAXErrorSuccess);
+    EXPECT_EQ(value, Value("Small"));
+    select.chosenText.clear();
+    EXPECT_EQ(nodeAttribute(select, "AXValue", value), kAXErrorNoValue);
+    auto bare = fullNode(atspiRole::comboBox);
+    EXPECT_EQ(nodeAttribute(bare, "AXValue", value), kAXErrorAttributeUnsupported);
+
+    AtspiNode unread;
+    unread.ref = {":1.5", "/x"};
+    unread.role = atspiRole::comboBox;
+    unread.childCount = 1;
+    for (auto field : {F::role, F::childCount, F::states}) unread.set(field);
+    EXPECT_EQ(missingFields(unread, "AXValue"), fieldBits({F::children, F::chosenItem, F::chosenText}));
+}
+
 // Browsers give every push button the hyperlink interface, whose target is empty (Chromium's Back and
 // Reload, a page's <button>); GTK's link buttons are push buttons whose hyperlink has a target.
 TEST(AtspiNodeAttributesTest, APushButtonIsALinkOnlyWhenItsHyperlinkHasATarget) {
