@@ -635,6 +635,8 @@ std::optional<CGPoint> AtspiAccessibility::seamShiftOf(const AtspiRef& ref, cons
     auto seams = seamsOf(ref.bus);
     if (seams.empty()) return std::nullopt;
     AtspiFetcher fetcher(*bus_, roleNames_, livePatience());
+    // One live read's time for the whole walk, however deep the element.
+    const auto deadline = liveDeadline();
     AtspiRef current = ref;
     for (int depth = 0; depth < kMaxAncestors; ++depth) {
         for (const auto& seam : seams)
@@ -642,7 +644,7 @@ std::optional<CGPoint> AtspiAccessibility::seamShiftOf(const AtspiRef& ref, cons
         AtspiNode node;
         if (const auto* cached = snapshot ? snapshot->find(current) : nullptr) node = *cached;
         node.ref = current;
-        fetcher.fetch({{&node, fieldBit(F::parent)}}, liveDeadline());
+        fetcher.fetch({{&node, fieldBit(F::parent)}}, deadline);
         if (!node.has(F::parent) || node.isApplicationRoot() || node.parent.isNull() || node.isTopLevel()) break;
         current = node.parent;
     }
