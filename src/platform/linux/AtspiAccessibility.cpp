@@ -92,7 +92,7 @@ bool AtspiAccessibility::prepareFrontWindow(pid_t pid) {
     // An application busy starting is left alone: calls running out of time would count against it.
     if (!app || bus_->isStalled(app->bus)) return false;
     auto window = frontWindowOf(*app);
-    return window && promptEmbeddedLayout(*bus_, *window, liveDeadline()) > 0;
+    return window && AtspiLayoutPrompt(*bus_, *window).promptWhenAnswered() > 0;
 }
 
 bool AtspiAccessibility::isProcessTrusted() { return trust_->isTrusted(); }

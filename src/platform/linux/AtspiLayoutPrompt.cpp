@@ -11,19 +11,30 @@ constexpr std::size_t kMaxDocuments = 4;
 constexpr const char* kAccessible = "org.a11y.atspi.Accessible";
 }  // namespace
 
-int promptEmbeddedLayout(AtspiBus& bus, const AtspiRef& window, AtspiDeadline deadline) {
-    int timeout = callTimeoutMs(deadline);
-    if (timeout == 0) return 0;
-    auto relations = bus.call(window, kAccessible, "GetRelationSet", {}, timeout);
+AtspiLayoutPrompt::AtspiLayoutPrompt(AtspiBus& bus, const AtspiRef& window)
+    : bus_(bus), window_(window), relations_(bus.callAsync(window, kAccessible, "GetRelationSet")) {}
+
+bool AtspiLayoutPrompt::promptIfAnswered() {
+    if (!done_ && relations_.isFinished()) prompt(relations_.reply());
+    return done_;
+}
+
+int AtspiLayoutPrompt::promptWhenAnswered() {
+    if (done_) return 0;
+    return prompt(bus_.finish(window_, relations_));
+}
+
+int AtspiLayoutPrompt::prompt(const QDBusMessage& relations) {
+    done_ = true;
     auto documents = atspiReply::relationTargets(relations, kRelationEmbeds, kMaxDocuments);
     for (const auto& document : documents) {
         // The calls are what start the work; their answers are not needed.
-        bus.callAsync(document, "org.a11y.atspi.Component", "GetExtents", {0U}, timeout);
-        bus.callAsync(document, kAccessible, "GetState", {}, timeout);
-        bus.callAsync(document, kAccessible, "GetAttributes", {}, timeout);
-        bus.propertyAsync(document, kAccessible, "Name", timeout);
-        bus.propertyAsync(document, kAccessible, "Description", timeout);
-        bus.propertyAsync(document, "org.a11y.atspi.Text", "CharacterCount", timeout);
+        bus_.callAsync(document, "org.a11y.atspi.Component", "GetExtents", {0U});
+        bus_.callAsync(document, kAccessible, "GetState");
+        bus_.callAsync(document, kAccessible, "GetAttributes");
+        bus_.propertyAsync(document, kAccessible, "Name");
+        bus_.propertyAsync(document, kAccessible, "Description");
+        bus_.propertyAsync(document, "org.a11y.atspi.Text", "CharacterCount");
     }
     return static_cast<int>(documents.size());
 }

@@ -1,17 +1,34 @@
 #pragma once
 
+#include <QDBusPendingCall>
+
 #include "platform/linux/AtspiBus.h"
-#include "platform/linux/AtspiFetcher.h"
 
 namespace swisky {
 
-// A browser lays a document out for the accessibility bus only once a client asks for a frame in
-// it, and then takes a while (more than a second on a loaded machine, in a browser just started);
-// until then the document and its members have no frames. Asks the documents a window embeds for
-// their frames without waiting for the answers, so that the layout runs while the caller goes on.
-// Asks for every fact the gathering reads, as a browser computes each kind of fact on first
-// request. One call, bounded by the deadline, plus a few unanswered calls per document. Answers how
-// many documents were asked.
-int promptEmbeddedLayout(AtspiBus& bus, const AtspiRef& window, AtspiDeadline deadline);
+// A browser computes a document's frames, names and states for the accessibility bus only once a
+// client asks for each kind of fact, and then takes a while (more than a second on a loaded machine,
+// in a browser just started); until then the page's controls have no frames and no names. Asks the
+// documents a window embeds for every kind of fact the gathering reads, without waiting for the
+// answers, so that the browser works while the caller goes on. The window is asked for its documents
+// at once; the documents are asked once its answer is in. Every call bounded by one call's timeout.
+class AtspiLayoutPrompt {
+public:
+    AtspiLayoutPrompt(AtspiBus& bus, const AtspiRef& window);
+
+    // Asks the documents if the window's answer has come, never waiting for it (a gathering must not
+    // spend its time on a window that does not answer); true once done.
+    bool promptIfAnswered();
+    // Waits for the window's answer, then asks its documents; how many were asked.
+    int promptWhenAnswered();
+
+private:
+    int prompt(const QDBusMessage& relations);
+
+    AtspiBus& bus_;
+    AtspiRef window_;
+    QDBusPendingCall relations_;
+    bool done_ = false;
+};
 
 }  // namespace swisky

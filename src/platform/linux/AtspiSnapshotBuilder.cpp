@@ -133,7 +133,7 @@ std::vector<CacheItem> readCacheItems(const QDBusMessage& reply) {
 
 AtspiSnapshotRef AtspiSnapshotBuilder::build(const AtspiRef& window, AtspiDeadline deadline) {
     // An embedded document's layout runs while the rest of the window is read.
-    promptEmbeddedLayout(bus_, window, deadline);
+    prompt_.emplace(bus_, window);
     // The application's private bus is asked for once a gathering is over (answering it may keep the
     // application busy for a moment) and used by the gatherings after.
     bus_.preparePrivateBus(window.bus, false);
@@ -219,6 +219,7 @@ void AtspiSnapshotBuilder::loadLevels(std::vector<AtspiRef> frontier, NodeMap& n
     // One level per two rounds: the children lists of the frontier, then the new nodes' facts.
     std::unordered_set<AtspiRef, AtspiRefHash> statesOnly;
     for (int depth = 0; depth < kMaxDepth && !frontier.empty() && nodes.size() < kMaxNodes; ++depth) {
+        if (prompt_) prompt_->promptIfAnswered();
         fetchChildren(frontier, nodes, area, deadline);
         std::vector<AtspiRef> level;
         for (const auto& ref : frontier) {
@@ -305,6 +306,7 @@ void AtspiSnapshotBuilder::waitForLayout(const std::vector<AtspiNode*>& lists, A
             requests.push_back({node, fieldBit(F::extents)});
         }
         if (requests.empty() || std::chrono::steady_clock::now() + kLayoutPause >= deadline) return;
+        if (prompt_) prompt_->promptIfAnswered();
         std::this_thread::sleep_for(kLayoutPause);
         fetcher.fetch(requests, deadline);
     }

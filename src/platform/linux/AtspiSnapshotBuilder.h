@@ -6,6 +6,7 @@
 
 #include "platform/linux/AtspiFetcher.h"
 #include "platform/linux/AtspiFrames.h"
+#include "platform/linux/AtspiLayoutPrompt.h"
 #include "platform/linux/AtspiSnapshot.h"
 
 namespace swisky {
@@ -49,6 +50,8 @@ private:
     AtspiRoleNames& roleNames_;
     bool useToolkitCache_;
     Placement placement_;
+    // Asks the window's embedded documents as soon as it has named them, at each level of the walk.
+    std::optional<AtspiLayoutPrompt> prompt_;
 };
 
 }  // namespace swisky
