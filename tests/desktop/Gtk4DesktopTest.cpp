@@ -120,7 +120,8 @@ TEST_F(Gtk4DesktopTest, ControlsAreGatheredWhereTheyAreDrawn) {
 
 // The texts are the ones drawn: an entry's placeholder, a tab's label (GTK names tabs "Tab" and keeps
 // the mnemonic's underscore in "Page _1"), one Target per check button (not one more on its label),
-// and no class names such as "GtkEntry" standing in for missing names.
+// no class names such as "GtkEntry" standing in for missing names, and no check button described as
+// a switch.
 TEST_F(Gtk4DesktopTest, TargetsCarryTheTextsDrawnOnceEach) {
     auto elements = gather();
     ASSERT_TRUE(elements);
@@ -136,6 +137,8 @@ TEST_F(Gtk4DesktopTest, TargetsCarryTheTextsDrawnOnceEach) {
     EXPECT_EQ(withText("checkbutton"), static_cast<long>(checkButtons(*elements).size()));
     for (const auto& element : *elements)
         EXPECT_EQ(element.textsWithRole().find("Gtk"), std::string::npos) << element.textsWithRole();
+    // Check buttons and switches share a role number; each keeps its own description.
+    for (const auto* check : checkButtons(*elements)) EXPECT_NE(check->roleDescription(), "switch");
 }
 
 // Reads outside a gathering (the inspector, the focused element, a press at a point) are live calls,

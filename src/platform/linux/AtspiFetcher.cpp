@@ -307,7 +307,9 @@ void AtspiFetcher::send(AtspiNode& node, AtspiField field, AtspiDeadline deadlin
             else issue(round, AtspiWireCall(ref, kAccessible, "GetRoleName"), node, field);
             break;
         case F::localizedRole:
-            if (roleNames_.find(ref.bus, node.role, node.localizedRole)) node.set(field);
+            if (bus_.toolkitRules(ref.bus).sharesRoleDescription(node.role) &&
+                roleNames_.find(ref.bus, node.role, node.localizedRole))
+                node.set(field);
             else issue(round, AtspiWireCall(ref, kAccessible, "GetLocalizedRoleName"), node, field);
             break;
         case F::parentRole:
@@ -427,7 +429,8 @@ void AtspiFetcher::receive(Round& round, Pending& pending) {
             break;
         case F::localizedRole:
             node.localizedRole = reply.text();
-            roleNames_.store(node.ref.bus, node.role, node.localizedRole);
+            if (bus_.toolkitRules(node.ref.bus).sharesRoleDescription(node.role))
+                roleNames_.store(node.ref.bus, node.role, node.localizedRole);
             break;
         case F::interfaces: {
             QStringList names;

@@ -356,7 +356,9 @@ void AtspiSnapshotBuilder::deriveFromNeighbours(NodeMap& nodes) {
                 node.set(F::parentRole);
             }
         }
-        if (node.has(F::role) && roleNames_.find(ref.bus, node.role, node.localizedRole)) node.set(F::localizedRole);
+        if (node.has(F::role) && bus_.toolkitRules(ref.bus).sharesRoleDescription(node.role) &&
+            roleNames_.find(ref.bus, node.role, node.localizedRole))
+            node.set(F::localizedRole);
     }
 }
 
@@ -365,9 +367,11 @@ void AtspiSnapshotBuilder::fetchShowingDetails(NodeMap& nodes, AtspiDeadline dea
     std::map<std::uint32_t, AtspiNode*> roleNameAskers;
     for (auto& [ref, node] : nodes) {
         if (!node.has(F::role)) continue;
-        if (!node.has(F::localizedRole)) roleNameAskers.try_emplace(node.role, &node);
+        const bool shared = bus_.toolkitRules(ref.bus).sharesRoleDescription(node.role);
+        if (!node.has(F::localizedRole) && shared) roleNameAskers.try_emplace(node.role, &node);
         if (!isShowing(node)) continue;
         AtspiFields fields = fieldBits({F::extents, F::identifier});
+        if (!shared) fields |= fieldBit(F::localizedRole);
         switch (valueSourceOf(node.role, node.states, node.childCount)) {
             case AtspiValueSource::text:
                 fields |= fieldBit(F::text);
@@ -399,7 +403,9 @@ void AtspiSnapshotBuilder::fetchShowingDetails(NodeMap& nodes, AtspiDeadline dea
     if (!requests.empty()) AtspiFetcher(bus_, roleNames_, AtspiFetcher::Patience::deadline).fetch(requests, deadline);
 
     for (auto& [ref, node] : nodes) {
-        if (node.has(F::role) && !node.has(F::localizedRole) && roleNames_.find(ref.bus, node.role, node.localizedRole))
+        if (node.has(F::role) && !node.has(F::localizedRole) &&
+            bus_.toolkitRules(ref.bus).sharesRoleDescription(node.role) &&
+            roleNames_.find(ref.bus, node.role, node.localizedRole))
             node.set(F::localizedRole);
     }
 }

@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "platform/linux/AtspiRoles.h"
+
 namespace swisky {
 
 namespace {
@@ -17,7 +19,9 @@ struct Entry {
 // - GTK 4 (4.8): sets SHOWING on windows only, so a walk that follows SHOWING found nothing in its
 //   windows; it is walked, so that every state read passes through the rule. Its frames are relative to the
 //   window: that is measured (windowRelativeOffset), not a rule. It names unnamed widgets after
-//   their class ("GtkButton", "GtkSwitch"): that is no text a user sees, and typing "gtk" matched all.
+//   their class ("GtkButton", "GtkSwitch"): that is no text a user sees, and typing "gtk" matched all. Its check boxes and switches
+//   share the check box's role number: whichever was asked first gave all of them its role
+//   description (every check button was a "switch" in one run).
 // - GTK: its object cache answers a whole window in a few milliseconds (GTK 4 has no cache and
 //   falls back to the walk by itself). Not used for the others: browsers keep their documents in
 //   the cache (Firefox took seconds to list a page of 5,000 links), Qt answers with nothing.
@@ -25,7 +29,7 @@ struct Entry {
 //   (segmentation fault) when asked for all properties of an object at once; its menu buttons are
 //   push buttons by number (all push buttons took the menu button's role description).
 constexpr std::array kEntries{
-    Entry{"GTK", "4.", {.showingOnlyOnWindows = true, .classNamesAsNames = true}},
+    Entry{"GTK", "4.", {.showingOnlyOnWindows = true, .classNamesAsNames = true, .switchesAreCheckBoxes = true}},
     Entry{"GTK", "", {.quickObjectCache = true}},
     Entry{"gtk", "", {.quickObjectCache = true}},
     Entry{"Qt", "", {.descriptionIsPlaceholder = true, .crashesOnGetAll = true, .menuButtonsArePushButtons = true}},
@@ -33,6 +37,10 @@ constexpr std::array kEntries{
 };
 
 }  // namespace
+
+bool AtspiToolkitRules::sharesRoleDescription(std::uint32_t role) const {
+    return !(switchesAreCheckBoxes && role == atspiRole::checkBox);
+}
 
 const AtspiToolkitRules& atspiToolkitRules(std::string_view toolkitName, std::string_view toolkitVersion) {
     static const AtspiToolkitRules general;

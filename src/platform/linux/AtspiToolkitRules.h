@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace swisky {
@@ -20,6 +21,12 @@ struct AtspiToolkitRules {
     bool showingOnlyOnWindows = false;
     // Widgets without a name of their own are named after their class ("GtkEntry").
     bool classNamesAsNames = false;
+    // Check boxes and switches share one role number; only each object's role description tells
+    // them apart, so that description is not shared by the role.
+    bool switchesAreCheckBoxes = false;
+
+    // Whether one object's role description serves every object of its role.
+    bool sharesRoleDescription(std::uint32_t role) const;
 };
 
 // By the toolkit's name and version as its application reports them on the bus.
