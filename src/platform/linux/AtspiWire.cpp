@@ -36,45 +36,24 @@ bool firstValue(DBusMessage* message, DBusMessageIter& value) {
     return true;
 }
 
+// Reads a basic value whose type the caller has checked.
+template <typename Basic>
+std::int64_t basicOf(DBusMessageIter& value) {
+    Basic number{};
+    dbus_message_iter_get_basic(&value, &number);
+    return static_cast<std::int64_t>(number);
+}
+
 std::optional<std::int64_t> integerOf(DBusMessageIter& value) {
     switch (dbus_message_iter_get_arg_type(&value)) {
-        case DBUS_TYPE_INT32: {
-            dbus_int32_t number = 0;
-            dbus_message_iter_get_basic(&value, &number);
-            return number;
-        }
-        case DBUS_TYPE_UINT32: {
-            dbus_uint32_t number = 0;
-            dbus_message_iter_get_basic(&value, &number);
-            return number;
-        }
-        case DBUS_TYPE_INT16: {
-            dbus_int16_t number = 0;
-            dbus_message_iter_get_basic(&value, &number);
-            return number;
-        }
-        case DBUS_TYPE_UINT16: {
-            dbus_uint16_t number = 0;
-            dbus_message_iter_get_basic(&value, &number);
-            return number;
-        }
-        case DBUS_TYPE_INT64: {
-            dbus_int64_t number = 0;
-            dbus_message_iter_get_basic(&value, &number);
-            return number;
-        }
-        case DBUS_TYPE_UINT64: {
-            dbus_uint64_t number = 0;
-            dbus_message_iter_get_basic(&value, &number);
-            return static_cast<std::int64_t>(number);
-        }
-        case DBUS_TYPE_BYTE: {
-            unsigned char number = 0;
-            dbus_message_iter_get_basic(&value, &number);
-            return number;
-        }
-        default:
-            return std::nullopt;
+        case DBUS_TYPE_INT32: return basicOf<dbus_int32_t>(value);
+        case DBUS_TYPE_UINT32: return basicOf<dbus_uint32_t>(value);
+        case DBUS_TYPE_INT16: return basicOf<dbus_int16_t>(value);
+        case DBUS_TYPE_UINT16: return basicOf<dbus_uint16_t>(value);
+        case DBUS_TYPE_INT64: return basicOf<dbus_int64_t>(value);
+        case DBUS_TYPE_UINT64: return basicOf<dbus_uint64_t>(value);
+        case DBUS_TYPE_BYTE: return basicOf<unsigned char>(value);
+        default: return std::nullopt;
     }
 }
 
