@@ -29,6 +29,17 @@ protected:
         EXPECT_TRUE(frame) << "no frame for " << label;
         return frame ? CGPoint{frame->midX(), frame->midY()} : CGPoint{};
     }
+
+    // The window manager holds a click on its way to the window while keys pass at once: keys are
+    // typed only once the entry has the focus (a click on Save first takes it from the entry).
+    void focusNameEntry() {
+        auto since = app().activations().size();
+        clickAt(centreOf("Save"));
+        ASSERT_TRUE(app().waitForNewActivation("button Save", since));
+        since = app().activations().size();
+        clickAt(centreOf("Name"));
+        ASSERT_TRUE(app().waitForNewActivation("focus Name", since));
+    }
 };
 
 TEST_F(WindowServerDesktopTest, ListsTheActiveWindowFrontmostWithItsOwnerAndFrame) {
@@ -118,15 +129,10 @@ TEST_F(WindowServerDesktopTest, DoubleClickPostsTwoClicks) {
 TEST_F(WindowServerDesktopTest, DoubleClickSelectsTheWordInAnEntry) {
     constexpr CGKeyCode kA = 0x00, kReturn = 0x24;
     constexpr CGKeyCode kSwiskyWins[] = {0x01, 0x0D, 0x22, 0x01, 0x28, 0x10, 0x31, 0x0D, 0x22, 0x2D, 0x01};
-    auto since = app().activations().size();
-    clickAt(centreOf("Save"));
-    ASSERT_TRUE(app().waitForNewActivation("button Save", since));
-    since = app().activations().size();
-    clickAt(centreOf("Name"));
-    ASSERT_TRUE(app().waitForNewActivation("focus Name", since));
+    ASSERT_NO_FATAL_FAILURE(focusNameEntry());
     pressKey(kA, kCGEventFlagMaskCommand);
     for (auto key : kSwiskyWins) pressKey(key);
-    since = app().activations().size();
+    auto since = app().activations().size();
     pressKey(kReturn);
     ASSERT_TRUE(app().waitForNewActivation("entry swisky wins", since));
 
@@ -166,19 +172,12 @@ TEST_F(WindowServerDesktopTest, ClickCarriesItsFlagsNotTheModifiersTheUserHolds)
 
 TEST_F(WindowServerDesktopTest, KeyEventsWithModifierFlagsTypeIntoTheFocusedEntry) {
     constexpr CGKeyCode kA = 0x00, kH = 0x04, kI = 0x22, kReturn = 0x24;
-    // The window manager holds a click on its way to the window while keys pass at once: type only
-    // once the entry has the focus.
-    auto since = app().activations().size();
-    clickAt(centreOf("Save"));
-    ASSERT_TRUE(app().waitForNewActivation("button Save", since));
-    since = app().activations().size();
-    clickAt(centreOf("Name"));
-    ASSERT_TRUE(app().waitForNewActivation("focus Name", since));
+    ASSERT_NO_FATAL_FAILURE(focusNameEntry());
 
     pressKey(kA, kCGEventFlagMaskCommand);  // Ctrl+A selects all, so the typing replaces the text
     pressKey(kH, kCGEventFlagMaskShift);
     pressKey(kI);
-    since = app().activations().size();
+    auto since = app().activations().size();
     pressKey(kReturn);
     EXPECT_TRUE(app().waitForNewActivation("entry Hi", since)) << ::testing::PrintToString(app().activations());
 }

@@ -70,7 +70,9 @@ public:
     void dropSnapshots() { snapshots_.clear(); }
 
 private:
-    struct TopLevel;
+    struct TopLevel {
+        AtspiNode node;
+    };
     // An application's showing windows and the offset each one's frames need to be on the screen
     // (none where they already are), as measured at one moment.
     struct WindowOffsets {

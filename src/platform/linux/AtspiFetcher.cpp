@@ -1,5 +1,8 @@
 #include "platform/linux/AtspiFetcher.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 #include <algorithm>
 #include <bit>
 #include <limits>
@@ -166,6 +169,19 @@ void AtspiRoleNames::store(const std::string& bus, std::uint32_t role, std::stri
 int millisecondsLeft(AtspiDeadline deadline) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     return static_cast<int>(std::clamp<long long>(left.count(), 0, std::numeric_limits<int>::max()));
+}
+
+// A live read on the main thread waits one call's timeout at most; elsewhere (a gathering's first
+// reads, before its snapshot) a call may take the whole live deadline: an application on a loaded
+// machine answers late but answers.
+AtspiFetcher::Patience livePatience() {
+    auto* application = QCoreApplication::instance();
+    return application && QThread::currentThread() == application->thread() ? AtspiFetcher::Patience::call
+                                                                             : AtspiFetcher::Patience::deadline;
+}
+
+AtspiDeadline liveDeadline() {
+    return std::chrono::steady_clock::now() + std::chrono::milliseconds(2 * AtspiBus::kCallTimeoutMs);
 }
 
 int callTimeoutMs(AtspiDeadline deadline) { return millisecondsLeft(deadline); }

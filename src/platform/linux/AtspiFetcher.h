@@ -73,5 +73,9 @@ private:
 int callTimeoutMs(AtspiDeadline deadline);
 // Milliseconds left before a deadline; zero once it has passed.
 int millisecondsLeft(AtspiDeadline deadline);
+// A live read (outside a gathering's snapshot): two calls' time in all, and on the main thread one
+// call's timeout per call.
+AtspiDeadline liveDeadline();
+AtspiFetcher::Patience livePatience();
 
 }  // namespace swisky

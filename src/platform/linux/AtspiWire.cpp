@@ -87,6 +87,24 @@ void appendBasic(DBusMessage* message, int type, const void* value) {
     if (message) dbus_message_append_args(message, type, value, DBUS_TYPE_INVALID);
 }
 
+// The first `most` entries of a reply's first value, an array of the given signature whose
+// entries are all of one type; anything else reads as no entries.
+template <typename Entry, typename Read>
+std::vector<Entry> entriesOf(DBusMessage* message, const char* signature, int entryType, std::size_t most, Read read) {
+    std::vector<Entry> result;
+    DBusMessageIter value;
+    if (!firstValue(message, value) || dbus_message_iter_get_arg_type(&value) != DBUS_TYPE_ARRAY ||
+        !holds(value, signature))
+        return result;
+    DBusMessageIter entries;
+    dbus_message_iter_recurse(&value, &entries);
+    while (result.size() < most && dbus_message_iter_get_arg_type(&entries) == entryType) {
+        result.push_back(read(entries));
+        dbus_message_iter_next(&entries);
+    }
+    return result;
+}
+
 }  // namespace
 
 // ---- replies ---------------------------------------------------------------------------------
@@ -147,33 +165,11 @@ AtspiRef AtspiWireReply::ref() const {
 }
 
 std::vector<AtspiRef> AtspiWireReply::refList(std::size_t most) const {
-    std::vector<AtspiRef> refs;
-    DBusMessageIter value;
-    if (!firstValue(message_, value) || dbus_message_iter_get_arg_type(&value) != DBUS_TYPE_ARRAY ||
-        !holds(value, "a(so)"))
-        return refs;
-    DBusMessageIter entries;
-    dbus_message_iter_recurse(&value, &entries);
-    while (refs.size() < most && dbus_message_iter_get_arg_type(&entries) == DBUS_TYPE_STRUCT) {
-        refs.push_back(refOf(entries));
-        dbus_message_iter_next(&entries);
-    }
-    return refs;
+    return entriesOf<AtspiRef>(message_, "a(so)", DBUS_TYPE_STRUCT, most, refOf);
 }
 
 std::vector<std::string> AtspiWireReply::strings() const {
-    std::vector<std::string> result;
-    DBusMessageIter value;
-    if (!firstValue(message_, value) || dbus_message_iter_get_arg_type(&value) != DBUS_TYPE_ARRAY ||
-        !holds(value, "as"))
-        return result;
-    DBusMessageIter entries;
-    dbus_message_iter_recurse(&value, &entries);
-    for (int listed = 0; listed < 256 && dbus_message_iter_get_arg_type(&entries) == DBUS_TYPE_STRING; ++listed) {
-        result.push_back(textOf(entries));
-        dbus_message_iter_next(&entries);
-    }
-    return result;
+    return entriesOf<std::string>(message_, "as", DBUS_TYPE_STRING, 256, textOf);
 }
 
 std::uint64_t AtspiWireReply::states() const {
