@@ -1,7 +1,6 @@
 #include "platform/linux/AtspiAccessibility.h"
 
 #include <cmath>
-#include <limits>
 
 #include "platform/linux/AtspiElement.h"
 #include "platform/linux/AtspiReply.h"
@@ -137,23 +136,9 @@ std::optional<std::uint64_t> AtspiAccessibility::xWindowOf(const AtspiRef& windo
     auto pid = bus_->pidOf(window.bus);
     auto extents = extentsOf(window);
     if (!connection || !pid || !extents) return std::nullopt;
-    std::optional<X11ClientWindow> best;
-    double bestDistance = std::numeric_limits<double>::infinity();
-    for (auto& client : connection->clients()) {
-        if (client.pid != pid || !client.viewable) continue;
-        double distance = frameDistance(client.frame, *extents);
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = client;
-        }
-    }
+    auto best = nearestClientWindow(connection->clients(), *pid, *extents);
     if (!best) return std::nullopt;
-    if (fullScreen) {
-        // A full-screen window covers the whole screen without a frame.
-        auto root = connection->rootSize();
-        *fullScreen = best->frame.origin.x <= 0 && best->frame.origin.y <= 0 && best->frame.size.width >= root.width &&
-                      best->frame.size.height >= root.height;
-    }
+    if (fullScreen) *fullScreen = coversScreen(best->frame, connection->rootSize());
     return best->id;
 }
 
@@ -165,16 +150,7 @@ std::optional<WindowPlacement> AtspiAccessibility::placementOf(const AtspiRef& w
     auto pid = bus_->pidOf(window.bus);
     if (!connection || !pid) return std::nullopt;
     auto active = connection->activeWindow();
-    std::optional<X11ClientWindow> best;
-    double bestDistance = std::numeric_limits<double>::infinity();
-    for (auto& client : connection->clients()) {
-        if (client.pid != pid || !client.viewable) continue;
-        double distance = std::abs(client.area.width() - reported.width()) + std::abs(client.area.height() - reported.height());
-        bool better = distance < bestDistance || (distance == bestDistance && active && client.id == *active);
-        if (!better) continue;
-        bestDistance = distance;
-        best = client;
-    }
+    auto best = nearestClientWindowInSize(connection->clients(), *pid, {reported.width(), reported.height()}, active);
     if (!best) return std::nullopt;
     return WindowPlacement{best->frame, best->area, best->toolkitMargins};
 }
