@@ -12,10 +12,23 @@ AXError AccessibilityBackend::copyMultipleAttributeValues(const AXUIElementRef& 
         Value value;
         AXError error = copyAttributeValue(element, attribute, value);
         if (error == kAXErrorInvalidUIElement) return error;
-        if (error != kAXErrorSuccess) value = AXErrorPlaceholder{error};
-        else if (value.isNull()) value = AXErrorPlaceholder{kAXErrorNoValue};
-        values.push_back(std::move(value));
+        values.push_back(slotOf(error, std::move(value)));
     }
+    return kAXErrorSuccess;
+}
+
+Value AccessibilityBackend::slotOf(AXError error, Value value) {
+    if (error != kAXErrorSuccess) return AXErrorPlaceholder{error};
+    if (value.isNull()) return AXErrorPlaceholder{kAXErrorNoValue};
+    return value;
+}
+
+AXError AccessibilityBackend::readSlot(const Value& slot, Value& value) {
+    if (auto error = slot.asError()) {
+        value = Value();
+        return *error;
+    }
+    value = slot;
     return kAXErrorSuccess;
 }
 

@@ -34,6 +34,13 @@ public:
     virtual AXError elementAtPosition(const AXUIElementRef& element, float x, float y, AXUIElementRef& result) = 0;
     virtual AXError pidOf(const AXUIElementRef& element, pid_t& pid) = 0;
     virtual AXError windowOf(const AXUIElementRef& element, CGWindowID& window) = 0;
+
+protected:
+    // The slot of one attribute in a multiple read: the value, or a placeholder for the error (a
+    // read that succeeds without a value counts as kAXErrorNoValue).
+    static Value slotOf(AXError error, Value value);
+    // Back from a slot to a single read's answer: its error, or success and the value.
+    static AXError readSlot(const Value& slot, Value& value);
 };
 
 }  // namespace swisky

@@ -95,12 +95,7 @@ AXError AtspiAccessibility::copyAttributeValue(const AXUIElementRef& element, st
     auto error = copyMultipleAttributeValues(element, {std::string(attribute)}, values);
     if (error != kAXErrorSuccess) return error;
     if (values.empty()) return kAXErrorFailure;
-    if (auto slotError = values.front().asError()) {
-        value = Value();
-        return *slotError;
-    }
-    value = values.front();
-    return kAXErrorSuccess;
+    return readSlot(values.front(), value);
 }
 
 AXError AtspiAccessibility::copyMultipleAttributeValues(const AXUIElementRef& element,
@@ -122,8 +117,7 @@ AXError AtspiAccessibility::copyMultipleAttributeValues(const AXUIElementRef& el
         Value value;
         auto error = app ? applicationAttribute(*app, attribute, value) : systemWideAttribute(attribute, value);
         if (error == kAXErrorInvalidUIElement) return error;
-        if (error == kAXErrorSuccess && value.isNull()) error = kAXErrorNoValue;
-        values.push_back(error == kAXErrorSuccess ? std::move(value) : Value(AXErrorPlaceholder{error}));
+        values.push_back(slotOf(error, std::move(value)));
     }
     return kAXErrorSuccess;
 }
@@ -169,8 +163,7 @@ AXError AtspiAccessibility::objectAttributes(const AtspiRef& ref, const std::vec
             else error = kAXErrorCannotComplete;
         }
         if (error == kAXErrorInvalidUIElement) return error;
-        if (error == kAXErrorSuccess && value.isNull()) error = kAXErrorNoValue;
-        values.push_back(error == kAXErrorSuccess ? std::move(value) : Value(AXErrorPlaceholder{error}));
+        values.push_back(slotOf(error, std::move(value)));
     }
     return kAXErrorSuccess;
 }

@@ -116,9 +116,7 @@ AXError AtspiAccessibility::applicationAttribute(const AtspiRef& app, std::strin
         ValueList values;
         auto error = objectAttributes(app, {std::string(attribute)}, values);
         if (error != kAXErrorSuccess) return error;
-        if (auto slotError = values.front().asError()) return *slotError;
-        value = values.front();
-        return kAXErrorSuccess;
+        return readSlot(values.front(), value);
     }
     // No counterpart: "AXExtrasMenuBar", "AXEnhancedUserInterface", "AXManualAccessibility" ...
     return kAXErrorAttributeUnsupported;
