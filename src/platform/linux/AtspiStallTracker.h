@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace swisky {
 
@@ -12,7 +13,8 @@ namespace swisky {
 // out its timeout. An application is stalled when its calls for single facts keep running out of
 // time with no answer in between: one call running out is not enough, as an application busy for
 // a moment (a browser laying out a large page) answers again soon, and calls sent together that
-// run out together count once. Safe to use from several threads at once.
+// run out together count once. An application becoming stalled, and answering again, is logged
+// once each time under "swisky.atspi.stall". Safe to use from several threads at once.
 class AtspiStallTracker {
 public:
     using Clock = std::chrono::steady_clock;
@@ -36,9 +38,13 @@ private:
         Clock::time_point stalledUntil;
     };
 
+    void updateAnyRecords();  // under the lock
+
     std::mutex mutex_;
     std::unordered_map<std::string, Record> records_;
-    // Lets an answer skip the lock while nothing is recorded, which is nearly always.
+    // Stalls logged and not yet answered: a penalty running out is no recovery, the next answer is.
+    std::unordered_set<std::string> reported_;
+    // Lets an answer skip the lock while nothing is recorded or reported, which is nearly always.
     std::atomic<bool> anyRecords_{false};
 };
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QLoggingCategory>
+#include <QString>
+
 #include "platform/linux/AtspiStallTracker.h"
 
 namespace swisky {
@@ -69,6 +72,70 @@ TEST(AtspiStallTracker, AfterAStallEndsOneTimeoutIsAgainNotEnough) {
     auto after = start + 500ms + AtspiStallTracker::kPenalty + 100ms;
     tracker.noteTimeout(kApp, after);
     EXPECT_FALSE(tracker.isStalled(kApp, after + 1ms));
+}
+
+// The tracker's log lines while it lives.
+class StallLog {
+public:
+    StallLog() { previous_ = qInstallMessageHandler(&StallLog::record); }
+    ~StallLog() {
+        qInstallMessageHandler(previous_);
+        lines().clear();
+    }
+    static std::vector<std::string>& lines() {
+        static std::vector<std::string> recorded;
+        return recorded;
+    }
+
+private:
+    static void record(QtMsgType, const QMessageLogContext& context, const QString& message) {
+        if (context.category && std::string(context.category) == "swisky.atspi.stall")
+            lines().push_back(message.toStdString());
+    }
+    QtMessageHandler previous_ = nullptr;
+};
+
+TEST(AtspiStallTracker, LogsAStallAndTheRecoveryOnceEach) {
+    StallLog log;
+    AtspiStallTracker tracker;
+    auto start = Clock::now();
+    tracker.noteTimeout(kApp, start);
+    tracker.noteTimeout(kApp, start + 500ms);
+    tracker.noteTimeout(kApp, start + 900ms);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("stopped answering"), std::string::npos);
+    EXPECT_NE(log.lines()[0].find(kApp), std::string::npos) << "names the bus";
+
+    // The penalty running out and the timeouts going on is still the same stall.
+    auto later = start + 500ms + AtspiStallTracker::kPenalty + 100ms;
+    EXPECT_FALSE(tracker.isStalled(kApp, later));
+    tracker.noteTimeout(kApp, later);
+    tracker.noteTimeout(kApp, later + 500ms);
+    ASSERT_TRUE(tracker.isStalled(kApp, later + 501ms));
+    EXPECT_EQ(log.lines().size(), 1u);
+
+    tracker.noteAnswer(kApp);
+    tracker.noteAnswer(kApp);
+    tracker.noteAnswer(":1.8");
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_NE(log.lines()[1].find("answers again"), std::string::npos);
+
+    // A new stall after the recovery is logged again; a timeout of another application is not.
+    tracker.noteTimeout(":1.8", later + 600ms);
+    tracker.noteTimeout(kApp, later + 600ms);
+    tracker.noteTimeout(kApp, later + 1000ms);
+    EXPECT_EQ(log.lines().size(), 3u);
+}
+
+TEST(AtspiStallTracker, AnApplicationLeavingLogsNoRecovery) {
+    StallLog log;
+    AtspiStallTracker tracker;
+    auto start = Clock::now();
+    tracker.noteTimeout(kApp, start);
+    tracker.noteTimeout(kApp, start + 500ms);
+    tracker.forget(kApp);
+    tracker.noteAnswer(kApp);
+    EXPECT_EQ(log.lines().size(), 1u);
 }
 
 }  // namespace
