@@ -95,22 +95,30 @@ private:
     QtMessageHandler previous_ = nullptr;
 };
 
-TEST(AtspiStallTracker, LogsAStallAndTheRecoveryOnceEach) {
+class AtspiStallLog : public ::testing::Test {
+protected:
+    // Two timeouts far enough apart to confirm a stall, the second at `at`.
+    void stallAt(Clock::time_point at) {
+        tracker.noteTimeout(kApp, at - 500ms);
+        tracker.noteTimeout(kApp, at);
+    }
+
     StallLog log;
     AtspiStallTracker tracker;
-    auto start = Clock::now();
-    tracker.noteTimeout(kApp, start);
-    tracker.noteTimeout(kApp, start + 500ms);
-    tracker.noteTimeout(kApp, start + 900ms);
+    const Clock::time_point start = Clock::now();
+};
+
+TEST_F(AtspiStallLog, LogsAStallAndTheRecoveryOnceEach) {
+    stallAt(start);
+    tracker.noteTimeout(kApp, start + 400ms);
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_NE(log.lines()[0].find("stopped answering"), std::string::npos);
     EXPECT_NE(log.lines()[0].find(kApp), std::string::npos) << "names the bus";
 
     // The penalty running out and the timeouts going on is still the same stall.
-    auto later = start + 500ms + AtspiStallTracker::kPenalty + 100ms;
+    auto later = start + AtspiStallTracker::kPenalty + 100ms;
     EXPECT_FALSE(tracker.isStalled(kApp, later));
-    tracker.noteTimeout(kApp, later);
-    tracker.noteTimeout(kApp, later + 500ms);
+    stallAt(later + 500ms);
     ASSERT_TRUE(tracker.isStalled(kApp, later + 501ms));
     EXPECT_EQ(log.lines().size(), 1u);
 
@@ -122,17 +130,12 @@ TEST(AtspiStallTracker, LogsAStallAndTheRecoveryOnceEach) {
 
     // A new stall after the recovery is logged again; a timeout of another application is not.
     tracker.noteTimeout(":1.8", later + 600ms);
-    tracker.noteTimeout(kApp, later + 600ms);
-    tracker.noteTimeout(kApp, later + 1000ms);
+    stallAt(later + 1100ms);
     EXPECT_EQ(log.lines().size(), 3u);
 }
 
-TEST(AtspiStallTracker, AnApplicationLeavingLogsNoRecovery) {
-    StallLog log;
-    AtspiStallTracker tracker;
-    auto start = Clock::now();
-    tracker.noteTimeout(kApp, start);
-    tracker.noteTimeout(kApp, start + 500ms);
+TEST_F(AtspiStallLog, AnApplicationLeavingLogsNoRecovery) {
+    stallAt(start);
     tracker.forget(kApp);
     tracker.noteAnswer(kApp);
     EXPECT_EQ(log.lines().size(), 1u);
