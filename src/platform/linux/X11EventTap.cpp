@@ -9,6 +9,7 @@
 
 #include "platform/RunLoop.h"
 #include "platform/linux/ReaderWakeUp.h"
+#include "platform/linux/X11RawEvents.h"
 
 namespace swisky {
 
@@ -102,19 +103,9 @@ struct X11EventTap::State {
 };
 
 std::shared_ptr<X11EventTap> X11EventTap::create(CGEventMask mask, CGEventTapCallBack callback) {
-    Display* display = XOpenDisplay(nullptr);
+    int opcode = 0;
+    Display* display = openRawEventsDisplay(2, {XI_RawMotion, XI_RawButtonPress}, opcode);
     if (!display) return nullptr;
-    int opcode = 0, eventBase = 0, errorBase = 0, major = 2, minor = 2;
-    if (!XQueryExtension(display, "XInputExtension", &opcode, &eventBase, &errorBase) ||
-        XIQueryVersion(display, &major, &minor) != Success) {
-        XCloseDisplay(display);
-        return nullptr;
-    }
-    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
-    XISetMask(bits, XI_RawMotion);
-    XISetMask(bits, XI_RawButtonPress);
-    XIEventMask eventMask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
-    XISelectEvents(display, DefaultRootWindow(display), &eventMask, 1);
     XSync(display, False);  // selected before we return: events posted after creation are seen
 
     auto state = std::make_shared<State>();

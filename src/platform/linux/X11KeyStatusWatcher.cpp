@@ -4,6 +4,8 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 
+#include "platform/linux/X11RawEvents.h"
+
 namespace swisky {
 
 namespace {
@@ -82,23 +84,14 @@ struct X11KeyStatusWatcher::State {
 };
 
 std::unique_ptr<X11KeyStatusWatcher> X11KeyStatusWatcher::open() {
-    Display* display = XOpenDisplay(nullptr);
+    int opcode = 0;
+    Display* display = openRawEventsDisplay(0, {XI_RawButtonPress}, opcode);
     if (!display) return nullptr;
-    int opcode = 0, eventBase = 0, errorBase = 0, major = 2, minor = 0;
-    if (!XQueryExtension(display, "XInputExtension", &opcode, &eventBase, &errorBase) ||
-        XIQueryVersion(display, &major, &minor) != Success) {
-        XCloseDisplay(display);
-        return nullptr;
-    }
     auto state = std::make_unique<State>();
     state->display = display;
     state->root = DefaultRootWindow(display);
     state->activeWindowAtom = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
     state->xinputOpcode = opcode;
-    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
-    XISetMask(bits, XI_RawButtonPress);
-    XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
-    XISelectEvents(display, state->root, &mask, 1);
     XSelectInput(display, state->root, PropertyChangeMask);
     XSync(display, False);
     return std::unique_ptr<X11KeyStatusWatcher>(new X11KeyStatusWatcher(std::move(state)));
