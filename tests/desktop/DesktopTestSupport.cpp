@@ -34,6 +34,10 @@ constexpr int kPollMilliseconds = 25;
 constexpr const char* kPython = "/usr/bin/python3";
 }  // namespace
 
+void runEventsFor(std::chrono::milliseconds duration) {
+    waitUntil([] { return false; }, std::chrono::duration<double>(duration).count());
+}
+
 bool waitUntil(const std::function<bool()>& condition, double seconds) {
     QElapsedTimer timer;
     timer.start();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,6 +22,14 @@ bool waitUntil(const std::function<bool()>& condition, double seconds);
 // Runs a helper program with a time limit; its standard output, or absent when it failed.
 std::optional<std::string> runTool(const std::string& program, const std::vector<std::string>& arguments,
                                    double seconds = 5);
+
+// Runs Qt's events for a while, where there is no condition to wait for: a window being drawn for a
+// screenshot, or time for something that must not come to have come.
+void runEventsFor(std::chrono::milliseconds duration);
+// Long enough for a window just shown or changed to be on the screen.
+inline constexpr std::chrono::milliseconds kDrawTime{500};
+// Long enough for an event that must not come to have arrived, were it sent.
+inline constexpr std::chrono::milliseconds kQuietTime{300};
 
 // The lines of a text file (an activation log), oldest first; none when it does not exist.
 std::vector<std::string> linesOf(const std::string& path);

@@ -61,7 +61,7 @@ TEST(EngineClickDesktopTest, ClickOfThePrimaryTargetLandsOnTheSampleApplicationT
     engine.showTargets(buttons);
     ASSERT_TRUE(engine.primaryTarget());
     EXPECT_EQ(engine.primaryTarget()->element.title(), "Save");
-    waitUntil([] { return false; }, 0.6);  // the haze fades in
+    runEventsFor(std::chrono::milliseconds(600));  // the haze fades in
     QImage after = screenshot("engine-targets-and-haze-over-sample");
     ASSERT_FALSE(after.isNull());
     const int left = int(std::lround(save->minX())) + 1, midY = int(std::lround(save->midY()));

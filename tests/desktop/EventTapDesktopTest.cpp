@@ -39,7 +39,7 @@ protected:
         if (auto task = preloadingTask()) {
             EXPECT_TRUE(waitUntil([&] { return task->isFinished(); }, 20));
         }
-        waitUntil([] { return false; }, 0.1);
+        runEventsFor(std::chrono::milliseconds(100));  // the task's last step reaches the main thread
         preloadingTask().reset();
         Settings::preventScrollingWhenSwisking().set(false);
         core.theInput.reset();

@@ -89,7 +89,7 @@ TEST_F(GatheringDesktopTest, AStoppedApplicationDoesNotStallTheGathering) {
         auto windows = CGWindowListCopyWindowInfo(kCGWindowListOptionOnScreenOnly, 0);
         return windows && SearchEngine::anyWindowMatches(*windows, "kCGWindowLayer = 25");
     }, 10)) << "the top panel is on the status layer";
-    waitUntil([] { return false; }, 1.0);  // registered on the accessibility bus
+    ASSERT_TRUE(waitUntil([&] { return isFrontmostOnTheBus(frontPid); }, 10)) << "its window on the accessibility bus";
 
     ::kill(stopped.pid(), SIGSTOP);
     auto started = std::chrono::steady_clock::now();

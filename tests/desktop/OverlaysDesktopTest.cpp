@@ -63,7 +63,7 @@ TEST_F(OverlaysDesktopTest, TargetOutlinesLineUpWithTheControlsAndLeaveThemVisib
     canvas.orderFrontRegardless();
     canvas.addSubview(new TargetView(canvasFrameOf(*save), false));
     canvas.orderFrontRegardless();
-    waitUntil([] { return false; }, 0.5);
+    runEventsFor(kDrawTime);
     QImage after = screenshot("overlays-targets-over-sample");
     ASSERT_FALSE(after.isNull());
 
@@ -106,7 +106,7 @@ TEST_F(OverlaysDesktopTest, HazeSitsDirectlyBelowTheSampleApplicationsWindow) {
     haze.hazeOver();
     ASSERT_TRUE(haze.panel().isVisible());
     EXPECT_EQ(haze.panel().level(), 0);
-    waitUntil([] { return false; }, 0.5);
+    runEventsFor(kDrawTime);
     QImage image = screenshot("overlays-haze-below-sample");
     EXPECT_FALSE(image.isNull());
 

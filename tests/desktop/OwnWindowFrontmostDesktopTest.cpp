@@ -76,9 +76,10 @@ TEST_F(OwnWindowFrontmostDesktopTest, HazeGoesBelowOurBackmostWindow) {
     haze.setFrame(screen, true);
     haze.hazeOver();
     ASSERT_TRUE(haze.panel().isVisible());
-    waitUntil([] { return false; }, 0.3);
+    const auto backWindow = static_cast<unsigned long>(back.winId());
+    waitUntil([&] { return bool(isStackedDirectlyBelow(haze.panel().windowNumber(), backWindow)); }, 2);
 
-    EXPECT_TRUE(isStackedDirectlyBelow(haze.panel().windowNumber(), static_cast<unsigned long>(back.winId())))
+    EXPECT_TRUE(isStackedDirectlyBelow(haze.panel().windowNumber(), backWindow))
         << "directly below our backmost window";
 
     core.displayEngine->forgetFocusedObjects();  // the cached window is ours, not for later tests

@@ -58,7 +58,7 @@ TEST_F(SettingsDesktopTest, EveryPaneShownWholeInAWindowOfItsSize) {
     for (int i = 0; i < view->tabs()->count(); ++i) {
         SCOPED_TRACE(names[i]);
         view->tabs()->setCurrentIndex(i);
-        waitUntil([] { return false; }, 0.3);
+        runEventsFor(kDrawTime);
         QWidget* page = view->tabs()->widget(i);
         // The page is as tall as its content asks: nothing is cut, no empty band below.
         EXPECT_GE(page->height(), page->sizeHint().height());

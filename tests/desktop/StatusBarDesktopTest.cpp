@@ -36,7 +36,7 @@ TEST(StatusBarDesktopTest, TheTrayIconShowsInTheTrayAndItsMenuNamesTheFrontmostA
     QMenu& menu = *controller.menu();
     menu.popup(where.bottomLeft());
     ASSERT_TRUE(waitUntil([&] { return menu.isVisible(); }, 5));
-    waitUntil([] { return false; }, 0.3);  // drawn
+    runEventsFor(kDrawTime);
     saveScreenshot("status-menu");
     EXPECT_EQ(menu.actions()[2]->text(), "Not working on \"Swisky-Sample\"?");
     ASSERT_TRUE(runTool("xdotool", {"key", "Escape"}));

@@ -28,6 +28,8 @@
 namespace swisky::desktop {
 namespace {
 
+using namespace std::chrono_literals;
+
 constexpr std::uint16_t kReturnKey = 36;
 constexpr double kStartSeconds = 15;
 
@@ -51,9 +53,7 @@ bool windowShown(const std::string& titlePattern) {
 }
 
 // Lets the other process work for a while (there is nothing of its own to wait for), Qt running here.
-void letSwiskyWork(double seconds) {
-    waitUntil([] { return false; }, seconds);
-}
+void letSwiskyWork(std::chrono::milliseconds duration) { runEventsFor(duration); }
 
 // Where a process's tray icon is: one of its visible windows, small and at the top where the tray is.
 std::optional<CGPoint> trayIconOf(qint64 pid) {
@@ -169,7 +169,7 @@ TEST_F(SwiskyAppDesktopTest, AURLFromASecondSwiskyOpensTheInputAndReturnClicksTh
     EXPECT_EQ(code, 0);
     EXPECT_LT(milliseconds, 2000) << "the second swisky should hand the URL over and exit at once";
     ASSERT_TRUE(waitForAppearances(1)) << "The Input did not open for the URL";
-    letSwiskyWork(1.0);  // the Targets come once the background gathering is back
+    letSwiskyWork(1s);  // the Targets come once the background gathering is back
     saveScreenshot("app-url-opened-the-input-with-save");
     pressKey(kReturnKey);
     EXPECT_TRUE(app.waitForNewActivation("button Save", before)) << ::testing::PrintToString(app.activations());
@@ -198,7 +198,7 @@ TEST_F(SwiskyAppDesktopTest, XdgOpenOfASwiskyURLReachesTheRunningSwisky) {
     const auto before = app.activations().size();
     ASSERT_TRUE(succeeds("xdg-open", {"swisky://openTheInput?with=save"}));
     ASSERT_TRUE(waitForAppearances(1)) << "The Input did not open for the URL";
-    letSwiskyWork(1.0);
+    letSwiskyWork(1s);
     pressKey(kReturnKey);
     EXPECT_TRUE(app.waitForNewActivation("button Save", before)) << ::testing::PrintToString(app.activations());
     EXPECT_TRUE(waitForDisappearances(1));
@@ -225,7 +225,7 @@ TEST_F(SwiskyAppDesktopTest, BadCommandLinesGetAnAnswerAndTheRunningSwiskyCarrie
                                                "app.swisky.Application", "OpenURLs");
     call << QStringList{QString("swisky://openTheInput?with=") + QString(1 << 20, 'a')};
     EXPECT_EQ(QDBusConnection::sessionBus().call(call, QDBus::Block, 5000).type(), QDBusMessage::ReplyMessage);
-    letSwiskyWork(0.5);  // the forwarded URLs are handled
+    letSwiskyWork(500ms);  // the forwarded URLs are handled
     EXPECT_TRUE(swiskyRuns());
     EXPECT_EQ(appearances, 0);
 }
@@ -252,7 +252,7 @@ TEST_F(SwiskyAppDesktopTest, AccessibilitySwitchedOffShowsThePanelAndOnAgainStar
     pressToggleShortcut();
     ASSERT_TRUE(waitForAppearances(1)) << "the shortcut did not work after accessibility came back";
     for (auto key : {LayoutKey::s, LayoutKey::a, LayoutKey::v, LayoutKey::e}) pressKey(*keyCodeForLayoutKey(key));
-    letSwiskyWork(1.0);
+    letSwiskyWork(1s);
     EXPECT_EQ(appearances, 1);
     EXPECT_EQ(disappearances, 0) << "The Input closed again by itself";
     pressKey(kReturnKey);
@@ -281,7 +281,7 @@ TEST_F(SwiskyAppDesktopTest, AfterItsTrayMenuTheInputStillClicksAndQuitEndsSwisk
     pressToggleShortcut();
     ASSERT_TRUE(waitForAppearances(1)) << "no SwiskyInputDidAppear after the tray menu";
     for (auto key : {LayoutKey::s, LayoutKey::a, LayoutKey::v, LayoutKey::e}) pressKey(*keyCodeForLayoutKey(key));
-    letSwiskyWork(1.0);  // the gathering is back and the typed text filtered it
+    letSwiskyWork(1s);  // the gathering is back and the typed text filtered it
     saveScreenshot("app-after-tray-menu-save");
     pressKey(kReturnKey);
     EXPECT_TRUE(app.waitForNewActivation("button Save", before)) << ::testing::PrintToString(app.activations());

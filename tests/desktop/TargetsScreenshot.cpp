@@ -23,7 +23,7 @@ std::string saveScreenshotWithTargets(const std::string& name, const Accessibili
             canvas.addSubview(new TargetView(frame, false));
         }
         canvas.orderFrontRegardless();
-        waitUntil([] { return false; }, 0.5);
+        runEventsFor(kDrawTime);
         path = saveScreenshot(name);
         canvas.orderOut();
     }

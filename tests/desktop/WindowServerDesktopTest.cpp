@@ -222,7 +222,7 @@ TEST_F(WindowServerDesktopTest, EventTapSeesPointerMovesAndScrollsOnTheMainThrea
     seen.clear();
     CGEventPost(CGEventTapLocation::hid,
                 CGEventCreateMouseEvent(nullptr, CGEventType::mouseMoved, {notes.x + 5, notes.y}, CGMouseButton::left));
-    waitUntil([] { return false; }, 0.3);
+    runEventsFor(kQuietTime);
     EXPECT_TRUE(seen.empty()) << "a disabled tap delivers nothing";
 }
 

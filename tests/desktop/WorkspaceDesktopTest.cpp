@@ -46,7 +46,7 @@ TEST_F(WorkspaceDesktopTest, ActivationObserversHearEachChangeOfApplication) {
     NSWorkspace::removeObserver(token);
     auto count = activated->size();
     own.activateWindow();
-    waitUntil([] { return false; }, 0.3);
+    runEventsFor(kQuietTime);
     EXPECT_EQ(activated->size(), count) << "a removed observer hears nothing";
 }
 
