@@ -14,7 +14,8 @@ bool hasUsableExtents(const AtspiNode& node);
 
 // Some applications embed one toolkit's controls in another's, and the embedded ones report their
 // frames from another origin: LibreOffice's own controls (toolbars, document, status bar) inside its
-// GTK window leave out the GTK menu bar above them and come out a menu bar's height too high. The
+// GTK window leave out the GTK menu bar above them and come out a menu bar's height too high
+// (LibreOffice 7.4 with GTK 3; nothing moves once it reports them from the screen's origin). The
 // seam shows where an element has exactly its parent's size but not its origin: the parent's frame
 // is the one that matches the screen, so the element's subtree moves by the difference, until a
 // seam back into the window's own toolkit moves it again. Walks down from the window.
@@ -37,8 +38,8 @@ struct WindowPlacement {
     std::optional<CGPoint> toolkitMargins;
 };
 
-// Toolkits that cannot give screen coordinates (GTK 4) report every frame relative to the window,
-// the window itself at (0, 0). Measured against where the X server has the window, the offset that
+// Toolkits that cannot give screen coordinates (GTK 4.8 on X11) report every frame relative to the
+// window, the window itself at (0, 0); none is needed once they give screen coordinates. Measured against where the X server has the window, the offset that
 // turns such frames into screen coordinates: the window's own origin plus the toolkit's margins (taken
 // as equal on both sides where the toolkit does not say). None when the window's frame already is
 // where the X server has it.

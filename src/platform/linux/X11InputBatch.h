@@ -14,8 +14,9 @@ namespace swisky {
 //   pointer at each press until the manager replays it; a second press queued behind that freeze
 //   whose release arrived only after the replay was dropped, together with the release before it.
 // - A press goes out no sooner than kPressSpacing after the one before, through a run-loop timer:
-//   X timestamps are milliseconds, and Chromium takes two presses of the same millisecond for two
-//   single clicks. Whatever is posted meanwhile waits behind it, so the order stays.
+//   X timestamps are milliseconds, and Chromium (156) takes two presses of the same millisecond for
+//   two single clicks; the spacing can go once it takes them for a double click. Whatever is posted
+//   meanwhile waits behind it, so the order stays.
 // A press with nothing after it goes out at the run loop's next turn.
 class X11InputBatch {
 public:
