@@ -116,17 +116,22 @@ TYPED_TEST(BrowserDesktopTest, AClickAtAGatheredFrameLandsOnThatButton) {
 }
 
 // A field is found by its placeholder, a select by the option it shows; a line of text is one Target, however the browser splits it
-// (Chromium lists a paragraph and the static pieces of its text, and the line breaks between fields).
+// (Chromium lists a paragraph and the static pieces of its text, and the line breaks between fields;
+// it repeats a cell's text in a static text inside it); a heading's text has its Target (Firefox keeps
+// it in the heading, which is passed through, with no child for it).
 TYPED_TEST(BrowserDesktopTest, FieldsByPlaceholderAndEachLineOfTextOnce) {
     auto elements = this->gather();
     ASSERT_TRUE(elements);
     SCOPED_TRACE(describe(*elements));
-    int fields = 0, lines = 0, selects = 0;
+    int fields = 0, lines = 0, selects = 0, headings = 0, cells = 0;
+    const auto heading = "Page of " + std::to_string(kControls) + " controls";
     for (const auto& element : *elements) {
         if (element.placeholder() == "Jane Doe") ++fields;
         if (element.role() == Role::comboBox && element.value() == "Small") ++selects;
         auto value = element.value().value_or("");
         if (value.find("Pick a control below.") != std::string::npos) ++lines;
+        if (element.role() == Role::staticText && value == heading) ++headings;
+        if (element.title() == "Blue box" || value == "Blue box") ++cells;
         if (element.role() == Role::staticText) {
             EXPECT_NE(value.find_first_not_of(" \n\t"), std::string::npos) << "a blank text has a Target";
         }
@@ -134,6 +139,8 @@ TYPED_TEST(BrowserDesktopTest, FieldsByPlaceholderAndEachLineOfTextOnce) {
     EXPECT_EQ(fields, 1);
     EXPECT_EQ(selects, 1);
     EXPECT_EQ(lines, 1);
+    EXPECT_EQ(headings, 1);
+    EXPECT_EQ(cells, 1);
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ inline void writeBrowserPage(const std::string& path, int controls) {
     page << "<!doctype html><html><head><meta charset='utf-8'><title>Swisky page " << controls
          << "</title></head><body>\n<h1>Page of " << controls << " controls</h1>\n"
          << "<p><label>Owner <input placeholder='Jane Doe'></label> <select><option>Small</option>"
-            "<option>Large</option></select> Pick a control below.</p>\n";
+            "<option>Large</option></select> Pick a control below.</p>\n"
+         << "<table><tr><td>Blue box</td></tr></table>\n";
     for (int i = 0; i < controls; ++i) {
         if (i % 2 == 0) page << "<a href='#l" << i << "'>Link " << i << "</a>\n";
         else page << "<button type='button' onclick=\"document.title='clicked '+this.textContent\">Button " << i

@@ -118,7 +118,7 @@ TEST_F(Gtk4DesktopTest, ControlsAreGatheredWhereTheyAreDrawn) {
         << "the click did not check the second check button";
 }
 
-// The texts are the ones drawn: an entry's placeholder, a tab's label (GTK names tabs "Tab" and keeps
+// The texts are the ones drawn: an entry's placeholder and typed text, a tab's label (GTK names tabs "Tab" and keeps
 // the mnemonic's underscore in "Page _1"), one Target per check button (not one more on its label),
 // no class names such as "GtkEntry" standing in for missing names, and no check button described as
 // a switch.
@@ -139,6 +139,18 @@ TEST_F(Gtk4DesktopTest, TargetsCarryTheTextsDrawnOnceEach) {
         EXPECT_EQ(element.textsWithRole().find("Gtk"), std::string::npos) << element.textsWithRole();
     // Check buttons and switches share a role number; each keeps its own description.
     for (const auto* check : checkButtons(*elements)) EXPECT_NE(check->roleDescription(), "switch");
+    // GTK 4.8's entries answer a text asked "to the end" with nothing.
+    EXPECT_TRUE(std::any_of(elements->begin(), elements->end(),
+                            [](const AccessibilityElement& e) { return e.role() == Role::textField && e.value() == "entry"; }))
+        << "an entry's typed text";
+    // Buttons named only by their class draw their text in labels a box or two down.
+    auto buttonEndingWith = [&](const std::string& end) {
+        return std::any_of(elements->begin(), elements->end(), [&](const AccessibilityElement& e) {
+            return e.role() == Role::button && e.title().value_or("").ends_with(end);
+        });
+    };
+    EXPECT_TRUE(buttonEndingWith(" 12")) << "the font button shows the font's name and size";
+    EXPECT_TRUE(buttonEndingWith("Nick")) << "the tree view's column title";
 }
 
 // Reads outside a gathering (the inspector, the focused element, a press at a point) are live calls,

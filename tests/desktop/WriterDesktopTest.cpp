@@ -27,6 +27,8 @@ namespace {
 using Role = AccessibilityElementRole;
 
 constexpr const char* kParagraph = "Swisky reads this paragraph aloud";
+// Last, so that the cursor starts in a plain paragraph (a heading's style is bold).
+constexpr const char* kHeading = "Harbour report";
 constexpr double kStartSeconds = 90;
 constexpr double kGatherSeconds = 15;
 
@@ -40,6 +42,7 @@ void writeDocument(const std::string& path) {
  <office:body><office:text>
   <text:p>)" << kParagraph << R"(</text:p>
   <text:p>A second line of plain words</text:p>
+  <text:h text:outline-level="1">)" << kHeading << R"(</text:h>
  </office:text></office:body>
 </office:document>
 )";
@@ -120,15 +123,23 @@ protected:
     static inline bool started_ = false;
 };
 
-TEST_F(WriterDesktopTest, AParagraphsTextIsSearchable) {
+// A paragraph's text lies behind the text interface only; so does a heading's, which is passed
+// through for its children and has none: its text is a static text of its own, below the paragraphs.
+TEST_F(WriterDesktopTest, AParagraphsAndAHeadingsTextsAreSearchable) {
     auto elements = gather();
     ASSERT_TRUE(elements);
     SCOPED_TRACE(describe(*elements));
-    auto found = std::find_if(elements->begin(), elements->end(), [](const auto& e) {
-        return e.textsWithRole().find(kParagraph) != std::string::npos;
-    });
-    ASSERT_NE(found, elements->end()) << "the paragraph's text is not among the gathered texts";
-    EXPECT_GT(found->size().width, 0);
+    auto withText = [&](const char* text) {
+        return std::find_if(elements->begin(), elements->end(),
+                            [&](const auto& e) { return e.textsWithRole().find(text) != std::string::npos; });
+    };
+    auto paragraph = withText(kParagraph);
+    ASSERT_NE(paragraph, elements->end()) << "the paragraph's text is not among the gathered texts";
+    EXPECT_GT(paragraph->size().width, 0);
+    auto heading = withText(kHeading);
+    ASSERT_NE(heading, elements->end()) << "the heading's text is not among the gathered texts";
+    EXPECT_EQ(heading->role(), Role::staticText);
+    EXPECT_GT(heading->position().y, paragraph->position().y + paragraph->size().height);
 }
 
 // The formatting toolbar sits one toolbar row below the standard one: a frame off by that much lands

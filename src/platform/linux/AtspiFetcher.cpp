@@ -100,8 +100,8 @@ const DirectRead* directReadOf(AtspiField field) {
     return nullptr;
 }
 
-// A direct read's call, with the arguments its method takes.
-AtspiWireCall directCall(const AtspiRef& ref, const DirectRead& read) {
+// A direct read's call, with the arguments its method takes (a text up to `textEnd`).
+AtspiWireCall directCall(const AtspiRef& ref, const DirectRead& read, std::int32_t textEnd) {
     if (read.isProperty) return std::move(AtspiWireCall(ref, "org.freedesktop.DBus.Properties", "Get").add(read.interface).add(read.member));
     AtspiWireCall call(ref, read.interface, read.member);
     switch (read.field) {
@@ -109,7 +109,7 @@ AtspiWireCall directCall(const AtspiRef& ref, const DirectRead& read) {
             call.add(0U);  // screen coordinates
             break;
         case F::text:
-            call.add(0).add(-1);  // the whole text
+            call.add(0).add(textEnd);
             break;
         case F::showingChildren:
             // Direct children only (no traversal), in their order, at most as many as a list may hold.
@@ -297,7 +297,10 @@ void AtspiFetcher::send(AtspiNode& node, AtspiField field, AtspiDeadline deadlin
         return;
     }
     const auto& ref = node.ref;
-    if (const auto* read = directReadOf(field)) return issue(round, directCall(ref, *read), node, field);
+    if (const auto* read = directReadOf(field)) {
+        auto textEnd = field == F::text ? bus_.toolkitRules(ref.bus).wholeTextEnd() : -1;
+        return issue(round, directCall(ref, *read, textEnd), node, field);
+    }
     switch (field) {
         case F::uri:
             // Asked at once, without listing the interfaces first (a second call per link or button); an

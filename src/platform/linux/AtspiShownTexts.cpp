@@ -14,6 +14,9 @@ using NodeMap = std::unordered_map<AtspiRef, AtspiNode, AtspiRefHash>;
 
 constexpr std::string_view kObjectMarker = "\xEF\xBF\xBC";  // U+FFFC
 constexpr std::uint32_t kStaticRole = 116;
+constexpr std::uint32_t kHeadingRole = 83;
+// Appended to a heading's path for the text it holds itself: a valid object path no toolkit uses.
+constexpr std::string_view kHeadingTextSuffix = "/heading_own_text";
 
 bool isShowing(const AtspiNode& node) { return atspiState::has(node.states, atspiState::showing); }
 
@@ -33,8 +36,13 @@ bool isControlWithLabel(const AtspiNode& node) {
         case atspiRole::link:
         case atspiRole::menuItem:
         case 8:   // check menu item
+        case 10:  // column header
         case 37:  // page tab
         case 45:  // radio menu item
+        case 47:  // row header
+        case 56:  // table cell
+        case 57:  // table column header
+        case 58:  // table row header
             return true;
         default:
             return false;
@@ -93,6 +101,38 @@ AtspiNode* labelOfControl(const AtspiNode& control, NodeMap& nodes) {
     return nullptr;
 }
 
+bool isLayoutBox(const AtspiNode& node) { return node.role == atspiRole::panel || node.role == atspiRole::filler; }
+
+// The labels a nameless control draws through the boxes that lay them out (GTK 4's font button shows
+// "Sans Regular" and "12" two boxes down), in their order. Nothing when the control holds more than
+// boxes and labels: its children are controls of their own.
+std::vector<AtspiNode*> nestedLabels(const AtspiNode& control, NodeMap& nodes) {
+    constexpr int kMaxDepth = 3;
+    constexpr std::size_t kMaxLabels = 4;
+    std::vector<AtspiNode*> labels;
+    bool other = false;
+    auto visit = [&](auto& self, const AtspiNode& box, int depth) -> void {
+        for (auto* child : showingChildren(box, nodes)) {
+            if (isStaticText(*child) && child->childCount == 0) {
+                if (!shownText(*child).empty()) labels.push_back(child);
+            } else if (isLayoutBox(*child) && depth < kMaxDepth) {
+                self(self, *child, depth + 1);
+            } else if (!isLayoutBox(*child) && child->role != atspiRole::separator && child->role != atspiRole::image) {
+                other = true;
+            }
+        }
+    };
+    visit(visit, control, 1);
+    if (other || labels.size() > kMaxLabels) return {};
+    return labels;
+}
+
+std::string joinedTexts(const std::vector<AtspiNode*>& labels) {
+    std::string text;
+    for (const auto* label : labels) text += (text.empty() ? "" : " ") + shownText(*label);
+    return text;
+}
+
 void hide(AtspiNode& node, NodeMap& nodes) {
     node.states &= ~atspiState::bit(atspiState::showing);
     auto parent = nodes.find(node.parent);
@@ -102,7 +142,58 @@ void hide(AtspiNode& node, NodeMap& nodes) {
         if (siblings.children[i] == node.ref) siblings.childStates[i] &= ~atspiState::bit(atspiState::showing);
 }
 
+std::string trimmed(const std::string& text) {
+    auto first = std::find_if_not(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); });
+    auto last = std::find_if_not(text.rbegin(), text.rend(), [](unsigned char c) { return std::isspace(c); }).base();
+    return first < last ? std::string(first, last) : std::string();
+}
+
+// The static text standing for what a heading holds itself, on the heading's frame; every fact is
+// known, so that nothing of it is ever asked of the application.
+AtspiNode headingOwnText(const AtspiNode& heading, std::string text) {
+    AtspiNode leaf;
+    leaf.ref = {heading.ref.bus, heading.ref.path + std::string(kHeadingTextSuffix)};
+    for (int field = 0; field < static_cast<int>(AtspiField::count); ++field) leaf.set(static_cast<AtspiField>(field));
+    leaf.role = kStaticRole;
+    leaf.name = std::move(text);
+    leaf.states = atspiState::bit(atspiState::showing) | atspiState::bit(atspiState::visible) |
+                  atspiState::bit(atspiState::enabled);
+    leaf.parent = heading.ref;
+    leaf.parentRole = heading.role;
+    leaf.extents = heading.extents;
+    leaf.localizedRole = heading.localizedRole;
+    return leaf;
+}
+
+// Headings whose text has no child of its own get one (Chromium's have static texts already).
+void giveHeadingsTheirOwnText(NodeMap& nodes) {
+    std::vector<AtspiNode> added;
+    for (auto& [ref, node] : nodes) {
+        if (node.role != kHeadingRole || !node.has(AtspiField::states) || !isShowing(node) || !hasUsableExtents(node))
+            continue;
+        auto children = showingChildren(node, nodes);
+        if (std::any_of(children.begin(), children.end(), [](const AtspiNode* child) { return isStaticText(*child); }))
+            continue;
+        auto text = trimmed(withoutObjectMarkers(node.name.empty() ? node.text : node.name));
+        if (text.empty()) continue;
+        added.push_back(headingOwnText(node, std::move(text)));
+        node.childStates.resize(node.children.size());
+        node.children.insert(node.children.begin(), added.back().ref);
+        node.childStates.insert(node.childStates.begin(), added.back().states);
+        node.childCount = static_cast<int>(node.children.size());
+    }
+    for (auto& leaf : added) nodes.emplace(leaf.ref, std::move(leaf));
+}
+
 }  // namespace
+
+AtspiFields missingHeadingTextFields(const AtspiNode& node) {
+    if (node.role != kHeadingRole || !node.has(AtspiField::name) || !node.name.empty()) return 0;
+    if (!node.settled(AtspiField::interfaces)) return fieldBit(AtspiField::interfaces);
+    if (node.has(AtspiField::interfaces) && (node.interfaces & atspiInterface::text) && !node.settled(AtspiField::text))
+        return fieldBit(AtspiField::text);
+    return 0;
+}
 
 std::string withoutObjectMarkers(std::string text) {
     for (auto at = text.find(kObjectMarker); at != std::string::npos; at = text.find(kObjectMarker, at))
@@ -123,6 +214,10 @@ void settleShownTexts(NodeMap& nodes) {
             if (auto* label = labelOfControl(node, nodes)) {
                 node.name = shownText(*label);
                 hidden.push_back(label);
+            } else if (node.name.empty()) {
+                auto labels = nestedLabels(node, nodes);
+                node.name = joinedTexts(labels);
+                hidden.insert(hidden.end(), labels.begin(), labels.end());
             }
         } else if (showsItsName(node) && node.childCount == 0 && node.has(AtspiField::name) && isBlank(shownText(node)) &&
                    (!node.name.empty() || node.has(AtspiField::text))) {
@@ -134,6 +229,7 @@ void settleShownTexts(NodeMap& nodes) {
         }
     }
     for (auto* node : hidden) hide(*node, nodes);
+    giveHeadingsTheirOwnText(nodes);
 }
 
 }  // namespace swisky

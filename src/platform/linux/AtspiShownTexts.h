@@ -14,8 +14,17 @@ namespace swisky {
 // - a paragraph or label whose text lies in static texts inside it (Chromium splits text around links
 //   and fields that way) stands for a group, so the pieces are the Targets, not the whole line too;
 // - static texts with nothing but white space or object markers (Chromium's line breaks between form
-//   fields) stop showing.
+//   fields) stop showing;
+// - a nameless control whose labels lie a box or two further down (GTK 4's font button) takes their
+//   texts;
+// - a heading that holds its text itself (Firefox, LibreOffice) gets that text as a static text child
+//   of its own, as Chromium gives it: headings are passed through, and only their children are
+//   Targets.
 void settleShownTexts(std::unordered_map<AtspiRef, AtspiNode, AtspiRefHash>& nodes);
+
+// The facts still to read of a nameless heading for its text (LibreOffice's headings hold it only
+// behind the text interface): its interfaces, then its text.
+AtspiFields missingHeadingTextFields(const AtspiNode& node);
 
 // The text with the object replacement characters (where a toolkit's text holds a link or a field)
 // taken out.

@@ -41,10 +41,12 @@ bool isOutside(const AtspiNode& node, const std::optional<CGRect>& area) {
 
 // A control whose members are never targets of their own: a link or a combo box, a button with at
 // most one member (its label). Their members are read for their states only, which is what a
-// list of visible members needs.
+// list of visible members needs; but a nameless button's, whose text may lie in labels a box or two
+// down (GTK 4's font button), are read whole.
 bool keepsItsMembers(const AtspiNode& node) {
+    const bool nameless = node.has(F::name) && node.name.empty();
     return node.role == atspiRole::link || node.role == atspiRole::comboBox ||
-           (node.role == atspiRole::pushButton && node.childCount < 2);
+           (node.role == atspiRole::pushButton && node.childCount < 2 && !nameless);
 }
 
 // Where VISIBLE stands for SHOWING (GTK 4), the widgets of pages not shown (a stack's other pages)
@@ -390,15 +392,18 @@ void AtspiSnapshotBuilder::fetchShowingDetails(NodeMap& nodes, AtspiDeadline dea
                 break;
         }
         if (node.role == atspiRole::link || node.role == atspiRole::pushButton) fields |= fieldBit(F::uri);
+        fields |= missingHeadingTextFields(node);
         requests.push_back({&node, fields});
     }
     for (auto& [role, node] : roleNameAskers) requests.push_back({node, fieldBit(F::localizedRole)});
     AtspiFetcher(bus_, roleNames_, AtspiFetcher::Patience::deadline).fetch(requests, deadline);
 
-    // The texts of nameless static texts, from those that turned out to offer the text interface.
+    // The texts of nameless static texts and headings, from those that turned out to offer the text
+    // interface.
     requests.clear();
     for (auto& [ref, node] : nodes) {
-        if (missingFields(node, "AXValue") & fieldBit(F::text)) requests.push_back({&node, fieldBit(F::text)});
+        if ((missingFields(node, "AXValue") | missingHeadingTextFields(node)) & fieldBit(F::text))
+            requests.push_back({&node, fieldBit(F::text)});
     }
     if (!requests.empty()) AtspiFetcher(bus_, roleNames_, AtspiFetcher::Patience::deadline).fetch(requests, deadline);
 

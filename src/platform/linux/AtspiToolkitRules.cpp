@@ -1,6 +1,7 @@
 #include "platform/linux/AtspiToolkitRules.h"
 
 #include <array>
+#include <limits>
 #include <utility>
 
 #include "platform/linux/AtspiRoles.h"
@@ -21,7 +22,8 @@ struct Entry {
 //   window: that is measured (windowRelativeOffset), not a rule. It names unnamed widgets after
 //   their class ("GtkButton", "GtkSwitch"): that is no text a user sees, and typing "gtk" matched all. Its check boxes and switches
 //   share the check box's role number: whichever was asked first gave all of them its role
-//   description (every check button was a "switch" in one run).
+//   description (every check button was a "switch" in one run). Its entries (not its text views)
+//   answered every GetText(0, -1) with "": the typed text was never found.
 // - GTK: its object cache answers a whole window in a few milliseconds (GTK 4 has no cache and
 //   falls back to the walk by itself). Not used for the others: browsers keep their documents in
 //   the cache (Firefox took seconds to list a page of 5,000 links), Qt answers with nothing.
@@ -29,7 +31,11 @@ struct Entry {
 //   (segmentation fault) when asked for all properties of an object at once; its menu buttons are
 //   push buttons by number (all push buttons took the menu button's role description).
 constexpr std::array kEntries{
-    Entry{"GTK", "4.", {.showingOnlyOnWindows = true, .classNamesAsNames = true, .switchesAreCheckBoxes = true}},
+    Entry{"GTK", "4.",
+          {.showingOnlyOnWindows = true,
+           .classNamesAsNames = true,
+           .switchesAreCheckBoxes = true,
+           .textEndByLargestOffset = true}},
     Entry{"GTK", "", {.quickObjectCache = true}},
     Entry{"gtk", "", {.quickObjectCache = true}},
     Entry{"Qt", "", {.descriptionIsPlaceholder = true, .crashesOnGetAll = true, .menuButtonsArePushButtons = true}},
@@ -40,6 +46,10 @@ constexpr std::array kEntries{
 
 bool AtspiToolkitRules::sharesRoleDescription(std::uint32_t role) const {
     return !(switchesAreCheckBoxes && role == atspiRole::checkBox);
+}
+
+std::int32_t AtspiToolkitRules::wholeTextEnd() const {
+    return textEndByLargestOffset ? std::numeric_limits<std::int32_t>::max() : -1;
 }
 
 const AtspiToolkitRules& atspiToolkitRules(std::string_view toolkitName, std::string_view toolkitVersion) {

@@ -24,9 +24,14 @@ struct AtspiToolkitRules {
     // Check boxes and switches share one role number; only each object's role description tells
     // them apart, so that description is not shared by the role.
     bool switchesAreCheckBoxes = false;
+    // Its entries answer a request for their text "up to the end" (end offset -1) with nothing: the
+    // end is asked as the largest offset instead, which it clamps to the text's length.
+    bool textEndByLargestOffset = false;
 
     // Whether one object's role description serves every object of its role.
     bool sharesRoleDescription(std::uint32_t role) const;
+    // The end offset that asks an object for its whole text.
+    std::int32_t wholeTextEnd() const;
 };
 
 // By the toolkit's name and version as its application reports them on the bus.

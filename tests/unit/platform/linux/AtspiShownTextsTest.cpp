@@ -15,6 +15,8 @@ using NodeMap = std::unordered_map<AtspiRef, AtspiNode, AtspiRefHash>;
 constexpr std::uint32_t kPageTab = 37;
 constexpr std::uint32_t kParagraph = 73;
 constexpr std::uint32_t kStatic = 116;
+constexpr std::uint32_t kTableCell = 56;
+constexpr std::uint32_t kHeading = 83;
 constexpr std::uint32_t kWidget = 67;
 
 // A small tree as a snapshot holds it, built from what the toolkits answered (names, roles and
@@ -68,8 +70,14 @@ TEST(AtspiShownTextsTest, AControlTakesTheTextOfTheLabelItDraws) {
     auto other = tree.add(root, atspiRole::pushButton, "Close", {{700, 10}, {100, 24}});
     auto otherLabel = tree.add(other, atspiRole::label, "X", {{740, 10}, {10, 24}});
 
+    // Chromium's table cell holds its text again as a static text, two pixels inside.
+    auto cell = tree.add(root, kTableCell, "Blue box", {{25, 429}, {74, 24}});
+    auto cellText = tree.add(cell, kStatic, "Blue box", {{27, 431}, {70, 20}});
+
     settleShownTexts(tree.nodes);
 
+    EXPECT_EQ(tree[cell].name, "Blue box");
+    EXPECT_FALSE(tree.showing(cellText));
     EXPECT_EQ(tree[check].name, "checkbutton");
     EXPECT_FALSE(tree.showing(checkLabel));
     EXPECT_FALSE(tree.listedAsShowing(checkLabel));
@@ -80,6 +88,44 @@ TEST(AtspiShownTextsTest, AControlTakesTheTextOfTheLabelItDraws) {
     EXPECT_FALSE(tree.showing(pageLabel));
     EXPECT_EQ(tree[other].name, "Close");
     EXPECT_TRUE(tree.showing(otherLabel));
+}
+
+// GTK 4 names some buttons only by their class, which is no name: the texts they draw lie in labels a
+// box or two further down (the font button's face and size, a tree view's column titles).
+TEST(AtspiShownTextsTest, ANamelessButtonTakesTheLabelsItsBoxesHold) {
+    Tree tree;
+    auto root = tree.add({}, atspiRole::frame, "GTK Widget Factory", {{0, 0}, {1590, 858}});
+    auto font = tree.add(root, atspiRole::pushButton, "", {{498, 325}, {110, 24}});
+    auto box = tree.add(font, atspiRole::panel, "", {{498, 325}, {110, 24}});
+    auto face = tree.add(box, atspiRole::label, "Sans Regular", {{498, 325}, {85, 24}});
+    auto sizeBox = tree.add(box, atspiRole::panel, "", {{589, 325}, {19, 24}});
+    tree.add(sizeBox, atspiRole::separator, "", {{589, 325}, {1, 24}});
+    auto size = tree.add(sizeBox, atspiRole::label, "12", {{590, 325}, {18, 24}});
+    auto column = tree.add(root, atspiRole::pushButton, "", {{1483, 57}, {90, 24}});
+    auto outer = tree.add(column, atspiRole::panel, "", {{1483, 57}, {90, 24}});
+    auto inner = tree.add(outer, atspiRole::panel, "", {{1483, 57}, {33, 24}});
+    tree.add(inner, atspiRole::label, "Nick", {{1483, 57}, {33, 24}});
+    tree.add(outer, atspiRole::filler, "", {{1557, 57}, {16, 24}});  // the sort arrow
+    // A nameless button around an entry holds a control of its own: it takes no text from inside.
+    auto holder = tree.add(root, atspiRole::pushButton, "", {{10, 320}, {156, 34}});
+    auto holderBox = tree.add(holder, atspiRole::panel, "", {{10, 320}, {156, 34}});
+    auto entryLabel = tree.add(holderBox, atspiRole::label, "Name", {{10, 320}, {40, 34}});
+    tree.add(holderBox, atspiRole::text, "", {{50, 320}, {100, 34}});
+    // A named button keeps its name.
+    auto named = tree.add(root, atspiRole::pushButton, "Open", {{700, 10}, {100, 24}});
+    auto namedBox = tree.add(named, atspiRole::panel, "", {{700, 10}, {100, 24}});
+    auto namedLabel = tree.add(namedBox, atspiRole::label, "Open file", {{720, 10}, {60, 24}});
+
+    settleShownTexts(tree.nodes);
+
+    EXPECT_EQ(tree[font].name, "Sans Regular 12");
+    EXPECT_FALSE(tree.showing(face));
+    EXPECT_FALSE(tree.showing(size));
+    EXPECT_EQ(tree[column].name, "Nick");
+    EXPECT_EQ(tree[holder].name, "");
+    EXPECT_TRUE(tree.showing(entryLabel));
+    EXPECT_EQ(tree[named].name, "Open");
+    EXPECT_TRUE(tree.showing(namedLabel));
 }
 
 TEST(AtspiShownTextsTest, TextSplitIntoStaticTextsIsAGroupAndBlankPiecesAreNotShown) {
@@ -105,6 +151,78 @@ TEST(AtspiShownTextsTest, TextSplitIntoStaticTextsIsAGroupAndBlankPiecesAreNotSh
     EXPECT_FALSE(tree.showing(space));
     EXPECT_EQ(nodeRole(tree[whole]), "AXStaticText");
     EXPECT_TRUE(tree.showing(whole));
+}
+
+// Headings are passed through and only their children become Targets. Chromium gives a heading's
+// text a static text child; Firefox and LibreOffice keep it in the heading itself, where nothing of it
+// was found: it becomes a static text child of the heading's own, answering every read from memory.
+TEST(AtspiShownTextsTest, AHeadingThatHoldsItsTextGetsItAsAChild) {
+    Tree tree;
+    auto root = tree.add({}, atspiRole::frame, "Parcel shop", {{0, 0}, {1440, 960}});
+    auto firefox = tree.add(root, kHeading, "Order a parcel", {{168, 163}, {1264, 39}});
+    auto withLink = tree.add(root, kHeading, "Delivery options", {{168, 263}, {1264, 29}});
+    auto link = tree.add(withLink, atspiRole::link, "options", {{286, 263}, {100, 29}});
+    auto office = tree.add(root, kHeading, "", {{367, 217}, {793, 44}});
+    tree.nodes.at(office).text = "Harbour report";
+    tree.nodes.at(office).set(F::text);
+    auto chromium = tree.add(root, kHeading, "Tracking", {{22, 361}, {1026, 22}});
+    tree.add(chromium, kStatic, "Tracking", {{22, 361}, {90, 22}});
+    auto blank = tree.add(root, kHeading, "", {{22, 400}, {1026, 22}});
+    tree.nodes.at(blank).text = "\xEF\xBF\xBC ";
+    tree.nodes.at(blank).set(F::text);
+    const auto before = tree.nodes.size();
+
+    settleShownTexts(tree.nodes);
+
+    EXPECT_EQ(tree.nodes.size(), before + 3) << "Chromium's heading and the blank one get no text of their own";
+    auto ownText = [&](const AtspiRef& heading) -> const AtspiNode& {
+        const auto& children = tree[heading].children;
+        EXPECT_FALSE(children.empty());
+        return tree[children.front()];
+    };
+    struct Case {
+        AtspiRef heading;
+        std::string text;
+    };
+    for (const auto& [heading, text] : {Case{firefox, "Order a parcel"}, {withLink, "Delivery options"}, {office, "Harbour report"}}) {
+        const auto& leaf = ownText(heading);
+        Value value;
+        EXPECT_EQ(nodeAttribute(leaf, "AXRole", value), kAXErrorSuccess);
+        EXPECT_EQ(value.text(), "AXStaticText");
+        EXPECT_EQ(nodeAttribute(leaf, "AXValue", value), kAXErrorSuccess);
+        EXPECT_EQ(value.text(), text);
+        EXPECT_EQ(nodeAttribute(leaf, "AXFrame", value), kAXErrorSuccess);
+        EXPECT_EQ(*value.asRect(), tree[heading].extents);
+        EXPECT_EQ(leaf.parent, heading);
+        EXPECT_TRUE(tree.listedAsShowing(leaf.ref));
+        EXPECT_EQ(tree[heading].childCount, static_cast<int>(tree[heading].children.size()));
+        for (const char* attribute : {"AXRole", "AXRoleDescription", "AXTitle", "AXValue", "AXHelp", "AXPlaceholderValue",
+                                      "AXFrame", "AXParent", "AXVisibleChildren", "AXIdentifier", "AXEnabled", "AXURL"})
+            EXPECT_EQ(missingFields(leaf, attribute), 0u) << attribute << ": nothing is asked of the application";
+        EXPECT_NE(leaf.ref.path, heading.path);
+    }
+    EXPECT_EQ(tree[withLink].children.back(), link);
+}
+
+// A nameless heading's text is read behind the text interface, once the heading is known to offer it.
+TEST(AtspiShownTextsTest, ANamelessHeadingsTextIsAskedThroughItsTextInterface) {
+    AtspiNode heading;
+    heading.role = kHeading;
+    heading.set(F::role);
+    heading.set(F::name);
+    EXPECT_EQ(missingHeadingTextFields(heading), fieldBit(F::interfaces));
+    heading.interfaces = atspiInterface::text;
+    heading.set(F::interfaces);
+    EXPECT_EQ(missingHeadingTextFields(heading), fieldBit(F::text));
+    heading.set(F::text);
+    EXPECT_EQ(missingHeadingTextFields(heading), 0u);
+    heading.name = "Order a parcel";
+    heading.forget(F::text);
+    EXPECT_EQ(missingHeadingTextFields(heading), 0u) << "a named heading's text is its name";
+    AtspiNode paragraph = heading;
+    paragraph.role = kParagraph;
+    paragraph.name.clear();
+    EXPECT_EQ(missingHeadingTextFields(paragraph), 0u);
 }
 
 TEST(AtspiShownTextsTest, ObjectMarkersAndClassNames) {

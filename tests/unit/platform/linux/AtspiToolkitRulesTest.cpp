@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <utility>
+
 #include "platform/linux/AtspiRoles.h"
 #include "platform/linux/AtspiToolkitRules.h"
 
@@ -25,6 +28,13 @@ TEST(AtspiToolkitRulesTest, GtkFourCheckBoxesDoNotShareTheirRoleDescription) {
     EXPECT_TRUE(atspiToolkitRules("GTK", "4.8.3").sharesRoleDescription(atspiRole::pushButton));
     EXPECT_TRUE(atspiToolkitRules("gtk", "3.24.38").sharesRoleDescription(atspiRole::checkBox));
     EXPECT_TRUE(atspiToolkitRules("Qt", "6.4.2").sharesRoleDescription(atspiRole::checkBox));
+}
+
+// GTK 4.8's entries answer a whole text asked "to the end" (-1) with nothing; they clamp a larger end.
+TEST(AtspiToolkitRulesTest, GtkFourEntriesAreAskedForTheirTextUpToTheLargestOffset) {
+    EXPECT_EQ(atspiToolkitRules("GTK", "4.8.3").wholeTextEnd(), std::numeric_limits<std::int32_t>::max());
+    for (const auto& [name, version] : {std::pair{"gtk", "3.24.38"}, {"GTK", "3.24.38"}, {"Qt", "6.4.2"}, {"Gecko", "115"}, {"", ""}})
+        EXPECT_EQ(atspiToolkitRules(name, version).wholeTextEnd(), -1) << name << " " << version;
 }
 
 }  // namespace
