@@ -1,7 +1,12 @@
 #include "engine/PointerActions.h"
 
+#include <deque>
+#include <mutex>
+
 #include "platform/Accessibility.h"
 #include "platform/Events.h"
+#include "platform/RunLoop.h"
+#include "platform/Tasks.h"
 
 namespace swisky {
 
@@ -23,6 +28,34 @@ void postButtonEvent(CGEventType type, MouseButton button, CGPoint point, int cl
     postMouseEvent(type, point, cgMouseButton(button), [&](const CGEventRef& event) {
         CGEventSetIntegerValueField(event, CGEventField::mouseEventClickState, clickState);
         if (flags) CGEventSetFlags(event, *flags);
+    });
+}
+
+// Runs work on the pool one item at a time, in the order it was queued.
+void runInOrder(std::function<void()> work) {
+    static std::mutex mutex;
+    static std::deque<std::function<void()>> queue;
+    static bool draining = false;
+    {
+        std::lock_guard lock(mutex);
+        queue.push_back(std::move(work));
+        if (draining) return;
+        draining = true;
+    }
+    runTask(TaskPriority::high, [](const TaskHandle&) {
+        for (;;) {
+            std::function<void()> next;
+            {
+                std::lock_guard lock(mutex);
+                if (queue.empty()) {
+                    draining = false;
+                    return;
+                }
+                next = std::move(queue.front());
+                queue.pop_front();
+            }
+            next();
+        }
     });
 }
 
@@ -69,15 +102,18 @@ void postDoubleClick(MouseButton button, CGPoint point) {
     }
 }
 
-void pressElementAtPoint(CGPoint point) {
-    AXUIElementRef element;
-    AXError error = AXUIElementCopyElementAtPosition(AXUIElementCreateSystemWide(), static_cast<float>(point.x),
-                                                     static_cast<float>(point.y), element);
-    if (error == kAXErrorSuccess && element) {
-        AXUIElementPerformAction(element, "AXPress");
-        return;
-    }
-    postClick(MouseButton::left, point);
+void pressElementAtPoint(CGPoint point, std::function<void()> then) {
+    runInOrder([point, then = std::move(then)]() mutable {
+        AXUIElementRef element;
+        AXError error = AXUIElementCopyElementAtPosition(AXUIElementCreateSystemWide(), static_cast<float>(point.x),
+                                                         static_cast<float>(point.y), element);
+        const bool pressed = error == kAXErrorSuccess && element;
+        if (pressed) AXUIElementPerformAction(element, "AXPress");
+        RunLoop::main().runSoon([point, pressed, then = std::move(then)] {
+            if (!pressed) postClick(MouseButton::left, point);
+            if (then) then();
+        });
+    });
 }
 
 bool prefersAccessibilityPress(const AccessibilityElement& element) {

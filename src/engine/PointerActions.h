@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "accessibility/AccessibilityElement.h"
@@ -31,8 +32,11 @@ void postClick(MouseButton button, CGPoint point);
 // modifiers held for the key that asked for it do not reach the click.
 void postDoubleClick(MouseButton button, CGPoint point);
 
-// The accessibility press of the element at the point; a left click when none is found there.
-void pressElementAtPoint(CGPoint point);
+// The accessibility press of the element at the point; a left click when none is found there. The
+// look-up and the press run off the main thread, one press at a time in the order asked for: they
+// wait on the application, which may be slow or hung. The fallback click and then `then` run on the
+// main thread once the press is done.
+void pressElementAtPoint(CGPoint point, std::function<void()> then = {});
 
 // Radio buttons are pressed rather than clicked, except those that stand for tabs.
 bool prefersAccessibilityPress(const AccessibilityElement& element);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <sys/types.h>
 
@@ -80,8 +81,8 @@ private:
     std::optional<std::size_t> primaryIndex() const;
     void makePrimary(std::size_t index);
     void moveTo(std::optional<std::size_t> index);
-    // Puts the pointer back after a click when the setting asks for it.
-    void returnPointer(const AccessibilityElement& clicked, CGPoint saved) const;
+    // What puts the pointer back after a click, when the setting asks for it.
+    std::function<void()> pointerReturn(const AccessibilityElement& clicked, CGPoint saved) const;
 
     Canvas canvas_;
     Setting<bool> allowCyclingThroughTargets_;

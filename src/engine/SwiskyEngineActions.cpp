@@ -6,8 +6,10 @@
 
 namespace swisky {
 
-void SwiskyEngine::returnPointer(const AccessibilityElement& clicked, CGPoint saved) const {
-    if (repositionMouseAfterClick_.get() && returnsPointerAfterClick(clicked)) postMouseMoved(saved);
+// Decided at the click: a press finishes later, perhaps after the engine was reset.
+std::function<void()> SwiskyEngine::pointerReturn(const AccessibilityElement& clicked, CGPoint saved) const {
+    if (!repositionMouseAfterClick_.get() || !returnsPointerAfterClick(clicked)) return [] {};
+    return [saved] { postMouseMoved(saved); };
 }
 
 void SwiskyEngine::clickPrimaryTarget(MouseButton button) {
@@ -16,11 +18,12 @@ void SwiskyEngine::clickPrimaryTarget(MouseButton button) {
     CGPoint point = clickPoint(element);
     CGPoint saved = currentMouseLocation().value_or(point);
     postMouseMoved(point);
-    if (prefersAccessibilityPress(element))
-        pressElementAtPoint(point);
-    else
-        postClick(button, point);
-    returnPointer(element, saved);
+    if (prefersAccessibilityPress(element)) {
+        pressElementAtPoint(point, pointerReturn(element, saved));
+        return;
+    }
+    postClick(button, point);
+    pointerReturn(element, saved)();
 }
 
 void SwiskyEngine::clickUnderMouse(MouseButton button) {
@@ -42,7 +45,7 @@ void SwiskyEngine::doubleClickPrimaryTarget(MouseButton button) {
     CGPoint point = clickPoint(element);
     CGPoint saved = currentMouseLocation().value_or(point);
     postDoubleClick(button, point);
-    returnPointer(element, saved);
+    pointerReturn(element, saved)();
 }
 
 void SwiskyEngine::hoverPrimaryTarget() {

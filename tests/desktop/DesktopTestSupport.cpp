@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -47,6 +48,36 @@ bool waitUntil(const std::function<bool()>& condition, double seconds) {
         QThread::msleep(kPollMilliseconds);
     }
     return true;
+}
+
+struct MainLoopWatch::Private {
+    QTimer timer;
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longest = 0;
+};
+
+MainLoopWatch::MainLoopWatch() : d_(std::make_unique<Private>()) {
+    d_->clock.start();
+    d_->timer.setInterval(2);
+    QObject::connect(&d_->timer, &QTimer::timeout, [d = d_.get()] {
+        auto now = d->clock.nsecsElapsed();
+        d->longest = std::max(d->longest, now - d->last);
+        d->last = now;
+    });
+    d_->timer.start();
+}
+
+MainLoopWatch::~MainLoopWatch() = default;
+
+double MainLoopWatch::longestGapSeconds() const {
+    // A hold still going on counts too.
+    return static_cast<double>(std::max(d_->longest, d_->clock.nsecsElapsed() - d_->last)) / 1e9;
+}
+
+void MainLoopWatch::restart() {
+    d_->last = d_->clock.nsecsElapsed();
+    d_->longest = 0;
 }
 
 std::optional<AccessibilityElementSet> gatherOffMainThread(const std::function<AccessibilityElementSet()>& gather,

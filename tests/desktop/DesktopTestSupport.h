@@ -19,6 +19,23 @@ namespace swisky::desktop {
 // Runs Qt's events between tries of the condition until it holds or `seconds` have passed.
 bool waitUntil(const std::function<bool()>& condition, double seconds);
 
+// Watches the main thread's event loop from the moment it is made: the longest time between two
+// turns of the loop, i.e. the longest the main thread was held by one piece of work.
+class MainLoopWatch {
+public:
+    MainLoopWatch();
+    ~MainLoopWatch();
+    MainLoopWatch(const MainLoopWatch&) = delete;
+    MainLoopWatch& operator=(const MainLoopWatch&) = delete;
+
+    double longestGapSeconds() const;
+    void restart();
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d_;
+};
+
 // Runs a helper program with a time limit; its standard output, or absent when it failed.
 std::optional<std::string> runTool(const std::string& program, const std::vector<std::string>& arguments,
                                    double seconds = 5);

@@ -18,6 +18,7 @@
 #include "input/TheInput.h"
 #include "input/TheInputView.h"
 #include "input/ToggleTheInput.h"
+#include "engine/PointerActions.h"
 #include "platform/KeyboardLayout.h"
 #include "platform/Panel.h"
 #include "platform/Platform.h"
@@ -211,5 +212,43 @@ TEST_F(TheInputDesktopTest, AStoppedApplicationLeavesTheInputResponsive) {
     EXPECT_TRUE(engine->allElements().empty()) << "the cancelled gathering stored nothing";
 }
 
+}  // namespace
+}  // namespace swisky::desktop
+
+namespace swisky::desktop {
+namespace {
+TEST_F(TheInputDesktopTest, MeasureStoppedHolds) {
+    open();
+    type("medium");
+    ASSERT_TRUE(waitUntil([&] { return primaryTitle() == "Medium"; }, 5)) << primaryTitle();
+    struct Continue {
+        pid_t pid;
+        ~Continue() { ::kill(pid, SIGCONT); }
+    } resume{app().pid()};
+    ASSERT_EQ(::kill(app().pid(), SIGSTOP), 0);
+    MainLoopWatch watch;
+    auto step = [&](const char* what, const std::function<void()>& act, double settle = 0.6) {
+        watch.restart();
+        auto start = std::chrono::steady_clock::now();
+        act();
+        double call = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        waitUntil([] { return false; }, settle);
+        std::printf("MEASURE %-28s call %7.1f ms, longest hold %7.1f ms\n", what, call * 1000, watch.longestGapSeconds() * 1000);
+    };
+    step("idle", [] {});
+    step("type e", [] { type("e"); });
+    step("backspace", [] { press(LayoutKey::deleteKey); });
+    step("down", [] { press(LayoutKey::downArrow); });
+    step("up", [] { press(LayoutKey::upArrow); });
+    step("mouse move", [&] { CGPoint p = centreOf(engine->primaryTarget()->element); postMouseMoved(p); });
+    step("return (radio press)", [] { press(LayoutKey::returnKey); }, 2.0);
+    step("open again", [&] { toggleTheInput(*engine, *theInput); });
+    step("type abc", [] { type("abc"); });
+    step("escape", [] { press(LayoutKey::escape); });
+    step("open again 2", [&] { toggleTheInput(*engine, *theInput); }, 3.0);
+    step("escape", [] { press(LayoutKey::escape); }, 3.0);
+    step("open again 3 after 3s", [&] { toggleTheInput(*engine, *theInput); }, 1.0);
+    step("escape", [] { press(LayoutKey::escape); }, 3.0);
+}
 }  // namespace
 }  // namespace swisky::desktop

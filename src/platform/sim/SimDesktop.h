@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -63,6 +64,9 @@ public:
     void setElementAtPosition(const SimNode& node);
     void failElementAtPosition(AXError code);
     void hitTestElementAtPosition();
+    // While held, hit tests and actions wait, as calls into a hung application do; released, they go on.
+    void holdApplicationCalls();
+    void releaseApplicationCalls();
     void setTrusted(bool trusted);
     // Whether the permission prompt grants trust (it does not by default).
     void setPromptGrantsTrust(bool grants);
@@ -227,6 +231,8 @@ private:
     // Under the lock.
     void eraseWindowEntry(CGWindowID number);
 
+    void waitWhileHeld();
+
     // Locks.
     void editNode(SimNodeId id, const std::function<void(SimNodeState&)>& change);
     SimNodeId addNode(pid_t pid, ValueDict attributes);
@@ -243,6 +249,9 @@ private:
     PositionMode positionMode_ = PositionMode::hitTest;
     SimNodeId fixedPositionNode_ = kSimNoNode;
     AXError positionError_ = kAXErrorNoValue;
+    std::mutex holdMutex_;
+    std::condition_variable holdReleased_;
+    bool holding_ = false;
     bool trusted_ = true;
     bool promptGrantsTrust_ = false;
     int trustPrompts_ = 0;

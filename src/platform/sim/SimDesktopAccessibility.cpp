@@ -244,7 +244,26 @@ AXError SimDesktop::setAttributeValue(const AXUIElementRef& element, std::string
     return result;
 }
 
+void SimDesktop::holdApplicationCalls() {
+    std::lock_guard lock(holdMutex_);
+    holding_ = true;
+}
+
+void SimDesktop::releaseApplicationCalls() {
+    {
+        std::lock_guard lock(holdMutex_);
+        holding_ = false;
+    }
+    holdReleased_.notify_all();
+}
+
+void SimDesktop::waitWhileHeld() {
+    std::unique_lock lock(holdMutex_);
+    holdReleased_.wait(lock, [this] { return !holding_; });
+}
+
 AXError SimDesktop::performAction(const AXUIElementRef& element, std::string_view action) {
+    waitWhileHeld();
     std::unique_lock lock(mutex_);
     SimNodeId id;
     AXError result = resolve(element, id);
@@ -258,6 +277,7 @@ AXError SimDesktop::performAction(const AXUIElementRef& element, std::string_vie
 }
 
 AXError SimDesktop::elementAtPosition(const AXUIElementRef& element, float x, float y, AXUIElementRef& result) {
+    waitWhileHeld();
     std::shared_lock lock(mutex_);
     SimNodeId root;
     if (AXError error = resolve(element, root)) return error;

@@ -2,7 +2,7 @@
 
 #include "engine/PointerActions.h"
 #include "support/ElementRecords.h"
-#include "support/SimTest.h"
+#include "support/SimCoreTest.h"
 
 namespace swisky {
 namespace {
@@ -40,7 +40,11 @@ TEST(ClickPointTest, LinksAreClickedNinePointsInFromTheirBottomLeftOthersAtTheCe
     }
 }
 
-class PointerActionsTest : public SimTest {};
+class PointerActionsTest : public SimCoreTest {
+protected:
+    // Presses come back to the main thread once done.
+    void runUntilDone(bool& done) { ASSERT_TRUE(loop->runUntil([&] { return done; })); }
+};
 
 TEST_F(PointerActionsTest, ClickIsADownAndAnUpWithClickStateOneForEitherButton) {
     postClick(MouseButton::left, {10, 20});
@@ -80,7 +84,9 @@ TEST_F(PointerActionsTest, PressPerformsAXPressOnTheElementAtThePoint) {
     auto radio = window.addChild({{"AXRole", "AXRadioButton"}});
     radio.setFrame(CGRectMake(10, 10, 20, 20));
 
-    pressElementAtPoint({20, 20});
+    bool done = false;
+    pressElementAtPoint({20, 20}, [&] { done = true; });
+    runUntilDone(done);
 
     auto actions = sim->actions();
     ASSERT_EQ(actions.size(), 1u);
@@ -91,13 +97,46 @@ TEST_F(PointerActionsTest, PressPerformsAXPressOnTheElementAtThePoint) {
 
 TEST_F(PointerActionsTest, PressFallsBackToALeftClickWhenNothingIsFoundAtThePoint) {
     sim->failElementAtPosition(kAXErrorNoValue);
-    pressElementAtPoint({20, 20});
+    bool done = false;
+    pressElementAtPoint({20, 20}, [&] { done = true; });
+    runUntilDone(done);
     EXPECT_TRUE(sim->actions().empty());
     std::vector<CGEvent> expected{
         mouseEvent(CGEventType::leftMouseDown, {20, 20}, CGMouseButton::left, 1),
         mouseEvent(CGEventType::leftMouseUp, {20, 20}, CGMouseButton::left, 1),
     };
     EXPECT_EQ(sim->postedEvents(), expected);
+}
+
+// The application may hang: the main thread goes on, and presses asked meanwhile keep their order.
+TEST_F(PointerActionsTest, PressesWaitOnTheApplicationOffTheMainThreadAndKeepTheirOrder) {
+    sim->addScreen(CGRectMake(0, 0, 800, 600));
+    auto app = sim->addProcess(100, "com.example.app", "App");
+    auto window = app.addWindow();
+    window.setFrame(CGRectMake(0, 0, 400, 300));
+    auto first = window.addChild({{"AXRole", "AXRadioButton"}});
+    first.setFrame(CGRectMake(10, 10, 20, 20));
+    auto second = window.addChild({{"AXRole", "AXRadioButton"}});
+    second.setFrame(CGRectMake(50, 10, 20, 20));
+
+    sim->holdApplicationCalls();
+    std::vector<std::string> finished;
+    pressElementAtPoint({20, 20}, [&] { finished.push_back("first"); });
+    pressElementAtPoint({60, 20}, [&] { finished.push_back("second"); });
+    pressElementAtPoint({700, 500}, [&] { finished.push_back("nothing there"); });
+    loop->drain();
+    EXPECT_TRUE(finished.empty());
+    EXPECT_TRUE(sim->actions().empty());
+
+    sim->releaseApplicationCalls();
+    ASSERT_TRUE(loop->runUntil([&] { return finished.size() == 3; }));
+    EXPECT_EQ(finished, (std::vector<std::string>{"first", "second", "nothing there"}));
+    auto actions = sim->actions();
+    ASSERT_EQ(actions.size(), 2u);
+    EXPECT_TRUE(AXUIElementEqual(actions[0].element, first.element()));
+    EXPECT_TRUE(AXUIElementEqual(actions[1].element, second.element()));
+    EXPECT_EQ(sim->postedEvents(), (std::vector{mouseEvent(CGEventType::leftMouseDown, {700, 500}, CGMouseButton::left, 1),
+                                                mouseEvent(CGEventType::leftMouseUp, {700, 500}, CGMouseButton::left, 1)}));
 }
 
 TEST_F(PointerActionsTest, CurrentMouseLocationIsFlippedWithTheFirstScreenAndAbsentWithoutScreens) {

@@ -64,6 +64,12 @@ protected:
         sim->clearPostedEvents();
     }
 
+    // A press finishes on the main thread after its look-up on the pool.
+    void settle(const std::vector<CGEvent>& events, int pressCount) {
+        loop->runUntil([&] { return sim->postedEvents().size() >= events.size() && presses() >= pressCount; },
+                       std::chrono::seconds(2));
+    }
+
     int presses() const {
         int count = 0;
         for (const auto& action : sim->actions())
@@ -110,6 +116,7 @@ TEST_F(SwiskyEngineActionsTest, ClickPrimaryTargetMovesClicksOrPressesAndReturns
         sim->setMouseLocation({kPointer.x, 900 - kPointer.y});
 
         engine->clickPrimaryTarget(c.which);
+        settle(c.events, c.presses);
 
         EXPECT_EQ(sim->postedEvents(), c.events) << c.name;
         EXPECT_EQ(presses(), c.presses) << c.name;
@@ -120,7 +127,27 @@ TEST_F(SwiskyEngineActionsTest, ARadioButtonWithNothingAtItsPointGetsALeftClick)
     sim->failElementAtPosition(kAXErrorCannotComplete);
     showPrimary({.role = Role::radioButton});
     engine->clickPrimaryTarget(MouseButton::right);
-    EXPECT_EQ(sim->postedEvents(), std::vector{moved(kCentre)} + click(MouseButton::left, kCentre));
+    auto expected = std::vector{moved(kCentre)} + click(MouseButton::left, kCentre);
+    settle(expected, 0);
+    EXPECT_EQ(sim->postedEvents(), expected);
+}
+
+// The press waits on the application off the main thread; the pointer comes back only after it,
+// even when The Input has closed meanwhile.
+TEST_F(SwiskyEngineActionsTest, APressedRadioButtonGetsThePointerBackOnceThePressIsDone) {
+    Settings::repositionMouseAfterClick().set(true);
+    showPrimary({.role = Role::radioButton});
+    sim->holdApplicationCalls();
+    engine->clickPrimaryTarget(MouseButton::left);
+    engine->reset();
+    loop->drain();
+    EXPECT_EQ(sim->postedEvents(), std::vector{moved(kCentre)}) << "the pointer went back before the press";
+    EXPECT_EQ(presses(), 0);
+
+    sim->releaseApplicationCalls();
+    ASSERT_TRUE(loop->runUntil([&] { return sim->postedEvents().size() == 2; }));
+    EXPECT_EQ(presses(), 1);
+    EXPECT_EQ(sim->postedEvents(), (std::vector{moved(kCentre), moved(kPointer)}));
 }
 
 TEST_F(SwiskyEngineActionsTest, WithoutScreensThePointerReturnsToTheClickPointItself) {
@@ -187,6 +214,7 @@ TEST_F(SwiskyEngineActionsTest, ClickUnderMousePressesARadioButtonAndClicksAnyth
         sim->clearAccessibilityLogs();
 
         engine->clickUnderMouse(c.which);
+        settle(c.events, c.presses);
 
         EXPECT_EQ(sim->postedEvents(), c.events) << c.name;
         EXPECT_EQ(presses(), c.presses) << c.name;
