@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 
 #include <QImage>
 #include <QLineEdit>
@@ -18,7 +19,6 @@
 #include "input/TheInput.h"
 #include "input/TheInputView.h"
 #include "input/ToggleTheInput.h"
-#include "engine/PointerActions.h"
 #include "platform/KeyboardLayout.h"
 #include "platform/Panel.h"
 #include "platform/Platform.h"
@@ -212,12 +212,11 @@ TEST_F(TheInputDesktopTest, AStoppedApplicationLeavesTheInputResponsive) {
     EXPECT_TRUE(engine->allElements().empty()) << "the cancelled gathering stored nothing";
 }
 
-}  // namespace
-}  // namespace swisky::desktop
-
-namespace swisky::desktop {
-namespace {
-TEST_F(TheInputDesktopTest, MeasureStoppedHolds) {
+// The main thread never waits on a stopped application: each user action is measured by the longest
+// time the event loop went without a turn (the bound guards against holds of the calls' timeouts,
+// a quarter of a second each, and is no speed goal).
+TEST_F(TheInputDesktopTest, AStoppedApplicationNeverHoldsTheMainThread) {
+    constexpr double kLongestHold = 0.35;
     open();
     type("medium");
     ASSERT_TRUE(waitUntil([&] { return primaryTitle() == "Medium"; }, 5)) << primaryTitle();
@@ -226,29 +225,31 @@ TEST_F(TheInputDesktopTest, MeasureStoppedHolds) {
         ~Continue() { ::kill(pid, SIGCONT); }
     } resume{app().pid()};
     ASSERT_EQ(::kill(app().pid(), SIGSTOP), 0);
+
     MainLoopWatch watch;
-    auto step = [&](const char* what, const std::function<void()>& act, double settle = 0.6) {
+    auto expectNoHold = [&](const char* action, const std::function<void()>& act, double settle = 0.6) {
         watch.restart();
-        auto start = std::chrono::steady_clock::now();
         act();
-        double call = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         waitUntil([] { return false; }, settle);
-        std::printf("MEASURE %-28s call %7.1f ms, longest hold %7.1f ms\n", what, call * 1000, watch.longestGapSeconds() * 1000);
+        EXPECT_LT(watch.longestGapSeconds(), kLongestHold) << action;
     };
-    step("idle", [] {});
-    step("type e", [] { type("e"); });
-    step("backspace", [] { press(LayoutKey::deleteKey); });
-    step("down", [] { press(LayoutKey::downArrow); });
-    step("up", [] { press(LayoutKey::upArrow); });
-    step("mouse move", [&] { CGPoint p = centreOf(engine->primaryTarget()->element); postMouseMoved(p); });
-    step("return (radio press)", [] { press(LayoutKey::returnKey); }, 2.0);
-    step("open again", [&] { toggleTheInput(*engine, *theInput); });
-    step("type abc", [] { type("abc"); });
-    step("escape", [] { press(LayoutKey::escape); });
-    step("open again 2", [&] { toggleTheInput(*engine, *theInput); }, 3.0);
-    step("escape", [] { press(LayoutKey::escape); }, 3.0);
-    step("open again 3 after 3s", [&] { toggleTheInput(*engine, *theInput); }, 1.0);
-    step("escape", [] { press(LayoutKey::escape); }, 3.0);
+    expectNoHold("typing", [] { type("e"); press(LayoutKey::deleteKey); });
+    expectNoHold("moving the primary Target", [] {
+        press(LayoutKey::downArrow);
+        press(LayoutKey::upArrow);
+    });
+    // A radio button is pressed through the application, which does not answer.
+    expectNoHold("Return on a radio button", [] { press(LayoutKey::returnKey); }, 2.0);
+    EXPECT_TRUE(waitUntil([&] { return !theInput->isVisible(); }, 3));
+    // Opened again once calls to the application no longer fail at once.
+    for (int opening = 0; opening < 2; ++opening) {
+        waitUntil([] { return false; }, 2.5);
+        expectNoHold("opening", [&] { ASSERT_TRUE(toggleTheInput(*engine, *theInput)); });
+        EXPECT_TRUE(theInput->isVisible());
+        expectNoHold("closing", [] { press(LayoutKey::escape); });
+    }
 }
+
 }  // namespace
 }  // namespace swisky::desktop
+

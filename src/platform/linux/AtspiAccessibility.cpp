@@ -52,7 +52,7 @@ bool AtspiAccessibility::prepareFrontWindow(pid_t pid) {
     auto app = bus_->applicationOfPid(pid);
     // An application busy starting is left alone: calls running out of time would count against it.
     if (!app || bus_->isStalled(app->bus)) return false;
-    auto window = frontWindowOf(*app);
+    auto window = readFrontWindow(*app);
     return window && AtspiLayoutPrompt(*bus_, *window).promptWhenAnswered() > 0;
 }
 
@@ -124,6 +124,7 @@ AXError AtspiAccessibility::copyMultipleAttributeValues(const AXUIElementRef& el
 
 AXError AtspiAccessibility::objectAttributes(const AtspiRef& ref, const std::vector<std::string>& attributes,
                                              ValueList& values) {
+    if (knownWindowAttributes(ref, attributes, values)) return kAXErrorSuccess;
     AtspiNode node;
     node.ref = ref;
     bool fromSnapshot = false;

@@ -12,6 +12,7 @@
 #include "platform/linux/AtspiBus.h"
 #include "platform/linux/AtspiFetcher.h"
 #include "platform/linux/AtspiFrames.h"
+#include "platform/linux/AtspiFrontWindows.h"
 #include "platform/linux/AtspiSnapshot.h"
 
 namespace swisky {
@@ -24,7 +25,7 @@ class X11Connection;
 // gathers its whole subtree at once and answers the reads that follow from that snapshot for a
 // moment, while the window's own facts stay a few live calls;
 // writes and actions always go to the application. Safe to call from several threads at once.
-class AtspiAccessibility : public AccessibilityBackend {
+class AtspiAccessibility : public AccessibilityBackend, public std::enable_shared_from_this<AtspiAccessibility> {
 public:
     // A whole gathering of one window gives up after this long; what it could not read then answers
     // "cannot complete".
@@ -92,6 +93,14 @@ private:
     std::optional<pid_t> activeWindowPid();
     std::vector<TopLevel> topLevelsOf(const AtspiRef& app);
     std::optional<AtspiRef> frontWindowOf(const AtspiRef& app);
+    // Off the main thread: the front window, kept with its frame and X window for the main thread.
+    std::optional<AtspiRef> readFrontWindow(const AtspiRef& app);
+    void refreshFrontWindowSoon(const AtspiRef& app);
+    // On the main thread, from what was kept and the X server: the front window while it still is,
+    // its frame and full-screen state, its X window. Nothing elsewhere, or where nothing is known.
+    std::optional<AtspiRef> knownFrontWindow(const AtspiRef& app);
+    bool knownWindowAttributes(const AtspiRef& ref, const std::vector<std::string>& attributes, ValueList& values);
+    std::optional<X11WindowId> knownXWindow(const AtspiRef& ref);
     std::optional<AtspiRef> topLevelAncestorOf(const AtspiRef& ref);
     std::optional<AtspiRef> focusedDescendantOf(const AtspiRef& window);
     std::optional<CGRect> extentsOf(const AtspiRef& ref);
@@ -115,6 +124,8 @@ private:
     std::unique_ptr<AtspiTrustWatcher> trust_;
     std::atomic<bool> snapshotsEnabled_{true};
     std::atomic<bool> toolkitCacheEnabled_{true};
+
+    AtspiFrontWindows frontWindows_;
 
     std::mutex offsetsMutex_;
     std::map<std::string, WindowOffsets> windowOffsets_;

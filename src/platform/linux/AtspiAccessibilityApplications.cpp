@@ -47,7 +47,8 @@ AXError AtspiAccessibility::systemWideAttribute(std::string_view attribute, Valu
 AXError AtspiAccessibility::applicationAttribute(const AtspiRef& app, std::string_view attribute, Value& value) {
     if (attribute == "AXFocusedWindow" || attribute == "AXMainWindow") {
         // Only the reference: the window's subtree is gathered once someone reads its children.
-        auto window = frontWindowOf(app);
+        auto window = knownFrontWindow(app);
+        if (!window) window = frontWindowOf(app);
         if (!window) return kAXErrorNoValue;
         value = AtspiElement::make(*window);
         return kAXErrorSuccess;

@@ -111,6 +111,10 @@ AXError AtspiAccessibility::pidOf(const AXUIElementRef& element, pid_t& pid) {
 AXError AtspiAccessibility::windowOf(const AXUIElementRef& element, CGWindowID& window) {
     auto* atspi = atspiElementOf(element);
     if (!atspi || atspi->kind() != AtspiElement::Kind::object || atspi->isApplication()) return kAXErrorIllegalArgument;
+    if (auto known = knownXWindow(atspi->ref())) {
+        window = static_cast<CGWindowID>(*known);
+        return kAXErrorSuccess;
+    }
     auto topLevel = topLevelAncestorOf(atspi->ref());
     if (!topLevel) return kAXErrorCannotComplete;
     auto id = xWindowOf(*topLevel, nullptr);
