@@ -18,7 +18,8 @@ using Role = AccessibilityElementRole;
 constexpr int kControls = 300;
 constexpr double kStartSeconds = 60;
 constexpr double kGatherSeconds = 15;
-constexpr double kSettleSeconds = 3;
+// How long the page is on the screen before the first gathering, as a user would take.
+constexpr std::chrono::seconds kOnScreenBeforeGathering{3};
 
 struct FirefoxKind {
     static constexpr BrowserKind kind = BrowserKind::firefox;
@@ -38,7 +39,7 @@ protected:
         if (!browser_->isInstalled()) return;
         started_ = browser_->start() && waitUntil([] { return isShowingItsPage(*browser_); }, kStartSeconds);
         if (!started_) return;
-        waitUntil([] { return false; }, kSettleSeconds);
+        runEventsFor(kOnScreenBeforeGathering);
         firstGathering_ = gather();
     }
     static void TearDownTestSuite() {
