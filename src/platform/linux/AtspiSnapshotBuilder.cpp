@@ -49,6 +49,14 @@ bool keepsItsMembers(const AtspiNode& node) {
            (node.role == atspiRole::pushButton && node.childCount < 2 && !nameless);
 }
 
+// A sheet that makes its cells when asked (LibreOffice Calc lists 2^31 of them, as descendants it
+// manages): a query of its members, even of the showing ones, makes the application visit them all,
+// and it stops answering. It is read without members.
+bool managesMembers(const AtspiNode& node) { return atspiState::has(node.states, atspiState::managesDescendants); }
+bool makesMembersOnDemand(const AtspiNode& node) {
+    return managesMembers(node) && (node.childCount < 0 || node.childCount > static_cast<int>(kMaxChildren));
+}
+
 // Where VISIBLE stands for SHOWING (GTK 4), the widgets of pages not shown (a stack's other pages)
 // are VISIBLE too, with an empty frame: nothing under them is on the screen.
 bool isHiddenVisible(const AtspiNode& node, const AtspiToolkitRules& rules) {
@@ -263,9 +271,24 @@ void AtspiSnapshotBuilder::fetchChildren(const std::vector<AtspiRef>& frontier, 
     AtspiFetcher fetcher(bus_, roleNames_, AtspiFetcher::Patience::deadline);
     std::vector<AtspiNode*> longLists;
     std::vector<AtspiFetcher::Request> requests;
+    // The toolkit's cache counts no members a node manages (-1): they are counted first.
     for (const auto& ref : frontier) {
         auto& node = nodes.at(ref);
-        if (node.has(F::childCount) && node.childCount > kLongList) longLists.push_back(&node);
+        if (managesMembers(node) && node.childCount < 0) {
+            node.forget(F::childCount);
+            requests.push_back({&node, fieldBit(F::childCount)});
+        }
+    }
+    fetcher.fetch(requests, deadline);
+    requests.clear();
+    for (const auto& ref : frontier) {
+        auto& node = nodes.at(ref);
+        if (makesMembersOnDemand(node)) {
+            node.children.clear();
+            node.childStates.clear();
+            node.set(F::children);
+            node.set(F::childStates);
+        } else if (node.has(F::childCount) && node.childCount > kLongList) longLists.push_back(&node);
         else requests.push_back({&node, fieldBit(F::children)});
     }
     fetcher.fetch(requests, deadline);
