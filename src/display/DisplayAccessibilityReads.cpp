@@ -37,6 +37,16 @@ bool axFullScreen(const AXUIElementRef& element) {
     return fullScreen.isBool() && *fullScreen.asBool();
 }
 
+std::optional<FocusedInput> focusedInputRead(double firstScreenHeight) {
+    auto element = systemWideFocusedElement();
+    if (!element) return std::nullopt;
+    if (axRoleString(element) == "AXTextArea") element = axParent(element);
+    if (!element) return std::nullopt;
+    auto position = axPosition(element);
+    if (!position) return std::nullopt;
+    return FocusedInput{position->x, firstScreenHeight - position->y};
+}
+
 AXUIElementRef focusedApplicationWindow() {
     auto pid = AXEngine2{}.focusedApplicationPID();
     if (!pid) return nullptr;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "display/FocusedInput.h"
 #include "platform/Geometry.h"
 #include "platform/Value.h"
 
@@ -21,6 +22,10 @@ std::optional<CGPoint> axPosition(const AXUIElementRef& element);
 std::optional<CGSize> axSize(const AXUIElementRef& element);
 // False when unreadable or not a Boolean.
 bool axFullScreen(const AXUIElementRef& element);
+
+// The focused text input: the focused element, or the parent of a focused text area; flipped with
+// the first screen's height. Safe off the main thread.
+std::optional<FocusedInput> focusedInputRead(double firstScreenHeight);
 
 // The focused window of the focused application (as AXEngine2::focusedApplicationPID finds it).
 AXUIElementRef focusedApplicationWindow();

@@ -88,15 +88,9 @@ std::optional<FocusedInput> DisplayEngineProtocol::focusedInput() {
     return cachedOrComputed<FocusedInput>(
         cachedFocusedInput(),
         [this]() -> std::optional<FocusedInput> {
-            auto element = systemWideFocusedElement();
-            if (!element) return std::nullopt;
             auto first = firstScreen();
             if (!first) return std::nullopt;
-            if (axRoleString(element) == "AXTextArea") element = axParent(element);
-            if (!element) return std::nullopt;
-            auto position = axPosition(element);
-            if (!position) return std::nullopt;
-            return FocusedInput{position->x, first->height - position->y};
+            return focusedInputRead(first->height);
         },
         [this](auto value) { setCachedFocusedInput(value); });
 }

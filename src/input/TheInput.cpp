@@ -1,6 +1,11 @@
 #include "input/TheInput.h"
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
 #include "core/AppCore.h"
+#include "display/DisplayAccessibilityReads.h"
 #include "engine/OpeningSubject.h"
 #include "engine/SwiskyEngine.h"
 #include "input/ClampedOrigin.h"
@@ -9,9 +14,19 @@
 #include "input/TheInputView.h"
 #include "platform/Events.h"
 #include "platform/Panel.h"
+#include "platform/RunLoop.h"
+#include "platform/Tasks.h"
 #include "platform/Workspace.h"
 
 namespace swisky {
+
+namespace {
+
+// How long an opening above the input waits for the application to say where its focused input
+// is: a live application answers in a few milliseconds.
+constexpr std::chrono::milliseconds kFocusedInputPatience{50};
+
+}  // namespace
 
 TheInput::TheInput() : panel_(Panel::create()) {
     panel_->setCanBecomeKey(canBecomeKeyWindow());
@@ -64,12 +79,52 @@ void TheInput::placeAboveInput() {
     AppCore& core = AppCore::shared();
     if (!core.axEngine || !core.displayEngine) return;
     auto subject = openingSubject(*core.axEngine, *core.displayEngine);
-    if (!subject) return;
-    auto input = core.displayEngine->focusedInput();
-    if (!input || !subject->window) return;
+    if (!subject || !subject->window) return;
     auto screen = core.displayEngine->screenOfWindow(subject->window);
     if (!screen) return;
-    setFrameOrigin(clampedOrigin(*input, *screen, panel_->frame().size));
+    if (auto input = core.displayEngine->cachedFocusedInput()) {
+        setFrameOrigin(clampedOrigin(*input, *screen, panel_->frame().size));
+        return;
+    }
+    if (auto first = core.displayEngine->firstScreen()) placeAboveInputWhenRead(*screen, first->height);
+}
+
+// The focused input is asked of the application off the main thread. A live application answers
+// within the patience and The Input opens above it; one that hangs or answers slowly does not hold
+// the main thread: The Input opens where it stands and moves once the answer comes, if it is still
+// the same opening.
+void TheInput::placeAboveInputWhenRead(const Screen& screen, double firstScreenHeight) {
+    struct Read {
+        std::mutex mutex;
+        std::condition_variable answered;
+        std::optional<std::optional<FocusedInput>> answer;
+        bool placed = false;  // main thread only
+    };
+    auto read = std::make_shared<Read>();
+    auto place = [this, screen, read](const std::optional<FocusedInput>& input) {
+        read->placed = true;
+        if (!input) return;
+        if (auto& display = AppCore::shared().displayEngine) display->setCachedFocusedInput(*input);
+        setFrameOrigin(clampedOrigin(*input, screen, panel_->frame().size));
+    };
+    runTask(TaskPriority::high, [read, firstScreenHeight, place, opening = openingsEnded_,
+                                 alive = std::weak_ptr<int>(lifetime_), this](const TaskHandle&) {
+        auto input = displayReads::focusedInputRead(firstScreenHeight);
+        {
+            std::lock_guard lock(read->mutex);
+            read->answer = input;
+        }
+        read->answered.notify_all();
+        RunLoop::main().runSoon([read, input, place, opening, alive, this] {
+            if (alive.expired() || read->placed || opening != openingsEnded_ || !isVisible()) return;
+            place(input);
+        });
+    });
+    std::unique_lock lock(read->mutex);
+    if (!read->answered.wait_for(lock, kFocusedInputPatience, [&] { return read->answer.has_value(); })) return;
+    auto answer = *read->answer;
+    lock.unlock();
+    place(answer);
 }
 
 void TheInput::placeAboveMouse() {
@@ -91,6 +146,7 @@ void TheInput::selectKeptText() {
 
 void TheInput::hide() {
     if (!panel_->isVisible()) return;
+    ++openingsEnded_;
     if (auto& task = preloadingTask()) task->cancel();
     // Flushed before the reset: the live search of the empty text orders the canvas front again,
     // and the reset must be the last word on it.

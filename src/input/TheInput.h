@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -7,6 +8,7 @@
 #include "common/Published.h"
 #include "core/InputPosition.h"
 #include "core/Settings.h"
+#include "display/Screen.h"
 #include "platform/Geometry.h"
 #include "platform/Setting.h"
 
@@ -64,12 +66,17 @@ public:
 private:
     void placeAboveWindow();
     void placeAboveInput();
+    void placeAboveInputWhenRead(const Screen& screen, double firstScreenHeight);
     void placeAboveMouse();
     void setFrameOrigin(CGPoint origin);
     void selectKeptText();
 
     std::unique_ptr<Panel> panel_;
     TheInputView* view_ = nullptr;  // owned by the panel
+    // Counts the hides, so that an answer for an opening that has ended is dropped.
+    std::uint64_t openingsEnded_ = 0;
+    // Answers that come back to the main thread find this gone once The Input is.
+    std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };
 
 }  // namespace swisky

@@ -105,6 +105,22 @@ TEST_F(TheInputDesktopTest, TypingShowsTargetsDownMovesThePrimaryAndReturnClicks
     EXPECT_TRUE(engine->targets().empty());
 }
 
+// The focused input is read off the main thread; a live application answers in time for the opening.
+TEST_F(TheInputDesktopTest, AboveTheInputItOpensOverTheFocusedEntry) {
+    auto entry = app().frameOf("Name");
+    ASSERT_TRUE(entry);
+    clickAt({entry->midX(), entry->midY()});
+    ASSERT_TRUE(app().waitForActivation("focus Name"));
+    const auto position = theInput->inputPosition.get();
+    theInput->inputPosition.set(InputPosition::aboveInput);
+    open();
+    CGRect panel = theInput->panel().frame();
+    double firstScreenHeight = NSScreen::screens().front().frame.height();
+    EXPECT_NEAR(panel.minX(), entry->minX(), 2);
+    EXPECT_NEAR(firstScreenHeight - panel.minY(), entry->minY(), 2);
+    theInput->inputPosition.set(position);
+}
+
 TEST_F(TheInputDesktopTest, TheSampleStaysTheActiveApplicationWhileTheInputHasTheKeyboard) {
     auto since = app().activations().size();
     open();
@@ -241,13 +257,17 @@ TEST_F(TheInputDesktopTest, AStoppedApplicationNeverHoldsTheMainThread) {
     // A radio button is pressed through the application, which does not answer.
     expectNoHold("Return on a radio button", [] { press(LayoutKey::returnKey); }, 2.0);
     EXPECT_TRUE(waitUntil([&] { return !theInput->isVisible(); }, 3));
-    // Opened again once calls to the application no longer fail at once.
-    for (int opening = 0; opening < 2; ++opening) {
+    // Opened again once calls to the application no longer fail at once, above its window and above
+    // its focused input.
+    const auto position = theInput->inputPosition.get();
+    for (auto above : {InputPosition::aboveWindow, InputPosition::aboveInput}) {
+        theInput->inputPosition.set(above);
         waitUntil([] { return false; }, 2.5);
         expectNoHold("opening", [&] { ASSERT_TRUE(toggleTheInput(*engine, *theInput)); });
         EXPECT_TRUE(theInput->isVisible());
         expectNoHold("closing", [] { press(LayoutKey::escape); });
     }
+    theInput->inputPosition.set(position);
 }
 
 }  // namespace

@@ -66,6 +66,8 @@ public:
     void hitTestElementAtPosition();
     // While held, hit tests and actions wait, as calls into a hung application do; released, they go on.
     void holdApplicationCalls();
+    // Reads of the attribute wait too, until released.
+    void holdReadsOf(std::string attribute);
     void releaseApplicationCalls();
     void setTrusted(bool trusted);
     // Whether the permission prompt grants trust (it does not by default).
@@ -231,7 +233,7 @@ private:
     // Under the lock.
     void eraseWindowEntry(CGWindowID number);
 
-    void waitWhileHeld();
+    void waitWhileHeld(std::string_view attribute = {});
 
     // Locks.
     void editNode(SimNodeId id, const std::function<void(SimNodeState&)>& change);
@@ -252,6 +254,7 @@ private:
     std::mutex holdMutex_;
     std::condition_variable holdReleased_;
     bool holding_ = false;
+    std::string heldAttribute_;
     bool trusted_ = true;
     bool promptGrantsTrust_ = false;
     int trustPrompts_ = 0;

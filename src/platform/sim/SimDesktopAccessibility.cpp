@@ -190,6 +190,7 @@ AXUIElementRef SimDesktop::applicationElement(pid_t pid) {
 }
 
 AXError SimDesktop::copyAttributeValue(const AXUIElementRef& element, std::string_view attribute, Value& value) {
+    waitWhileHeld(attribute);
     ++attributeReads_;
     std::shared_lock lock(mutex_);
     SimNodeId id;
@@ -249,17 +250,26 @@ void SimDesktop::holdApplicationCalls() {
     holding_ = true;
 }
 
+void SimDesktop::holdReadsOf(std::string attribute) {
+    std::lock_guard lock(holdMutex_);
+    heldAttribute_ = std::move(attribute);
+}
+
 void SimDesktop::releaseApplicationCalls() {
     {
         std::lock_guard lock(holdMutex_);
         holding_ = false;
+        heldAttribute_.clear();
     }
     holdReleased_.notify_all();
 }
 
-void SimDesktop::waitWhileHeld() {
+// Hit tests and actions pass no attribute; reads pass theirs.
+void SimDesktop::waitWhileHeld(std::string_view attribute) {
     std::unique_lock lock(holdMutex_);
-    holdReleased_.wait(lock, [this] { return !holding_; });
+    holdReleased_.wait(lock, [&] {
+        return attribute.empty() ? !holding_ : heldAttribute_.empty() || heldAttribute_ != attribute;
+    });
 }
 
 AXError SimDesktop::performAction(const AXUIElementRef& element, std::string_view action) {

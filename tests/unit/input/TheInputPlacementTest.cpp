@@ -125,6 +125,35 @@ TEST_F(TheInputPlacementTest, AboveInputIsBoundedByTheWindowsScreenNotTheInputs)
     EXPECT_EQ(origin(), (CGPoint{1140, 600}));
 }
 
+// An application that has not answered yet: The Input opens where it stands at once and moves above
+// the input once the answer comes; an answer for an opening that has ended moves nothing.
+TEST_F(TheInputPlacementTest, AboveInputNeverWaitsForTheApplicationsAnswer) {
+    auto app = stageWindow(100, 100, 700);
+    auto input = app.addChild({{"AXRole", "AXTextField"}, {"AXPosition", CGPoint{200, 300}}});
+    sim->setFocusedElement(input);
+    theInput->inputPosition = InputPosition::aboveInput;
+
+    sim->holdReadsOf("AXFocusedUIElement");
+    theInput->placeAndShow();
+    EXPECT_EQ(origin(), (CGPoint{500, 500}));
+    EXPECT_TRUE(theInput->isVisible());
+    sim->releaseApplicationCalls();
+    ASSERT_TRUE(loop->runUntil([&] { return origin() != CGPoint{500, 500}; })) << "the late answer placed it";
+    EXPECT_EQ(origin(), (CGPoint{200, 600}));
+    EXPECT_EQ(theInput->panel().frame().origin, origin());
+
+    theInput->hide();
+    theInput->panel().setFrame({{500, 500}, kPanel}, false);
+    sim->holdReadsOf("AXFocusedUIElement");
+    theInput->placeAndShow();
+    theInput->hide();
+    theInput->inputPosition = InputPosition::fixed;
+    theInput->placeAndShow();
+    sim->releaseApplicationCalls();
+    ASSERT_TRUE(loop->waitAndDrain());
+    EXPECT_EQ(origin(), (CGPoint{500, 500})) << "the answer of an ended opening moved it";
+}
+
 TEST_F(TheInputPlacementTest, AboveMouseUsesThePointerAndItsScreen) {
     theInput->inputPosition = InputPosition::aboveMouse;
     sim->setMouseLocation({1400, 890});
