@@ -119,12 +119,13 @@ TYPED_TEST(BrowserDesktopTest, AClickAtAGatheredFrameLandsOnThatButton) {
 // A field is found by its placeholder, a select by the option it shows; a line of text is one Target, however the browser splits it
 // (Chromium lists a paragraph and the static pieces of its text, and the line breaks between fields;
 // it repeats a cell's text in a static text inside it); a heading's text has its Target (Firefox keeps
-// it in the heading, which is passed through, with no child for it).
+// it in the heading, which is passed through, with no child for it); the text around an emphasis has
+// its Target (Firefox makes only the emphasis a child).
 TYPED_TEST(BrowserDesktopTest, FieldsByPlaceholderAndEachLineOfTextOnce) {
     auto elements = this->gather();
     ASSERT_TRUE(elements);
     SCOPED_TRACE(describe(*elements));
-    int fields = 0, lines = 0, selects = 0, headings = 0, cells = 0;
+    int fields = 0, lines = 0, selects = 0, headings = 0, cells = 0, around = 0;
     const auto heading = "Page of " + std::to_string(kControls) + " controls";
     for (const auto& element : *elements) {
         if (element.placeholder() == "Jane Doe") ++fields;
@@ -133,6 +134,7 @@ TYPED_TEST(BrowserDesktopTest, FieldsByPlaceholderAndEachLineOfTextOnce) {
         if (value.find("Pick a control below.") != std::string::npos) ++lines;
         if (element.role() == Role::staticText && value == heading) ++headings;
         if (element.title() == "Blue box" || value == "Blue box") ++cells;
+        if (value.find("Boats stay") != std::string::npos) ++around;
         if (element.role() == Role::staticText) {
             EXPECT_NE(value.find_first_not_of(" \n\t"), std::string::npos) << "a blank text has a Target";
         }
@@ -142,6 +144,7 @@ TYPED_TEST(BrowserDesktopTest, FieldsByPlaceholderAndEachLineOfTextOnce) {
     EXPECT_EQ(lines, 1);
     EXPECT_EQ(headings, 1);
     EXPECT_EQ(cells, 1);
+    EXPECT_EQ(around, 1);
 }
 
 }  // namespace

@@ -165,16 +165,50 @@ AtspiNode headingOwnText(const AtspiNode& heading, std::string text) {
     return leaf;
 }
 
+bool hasStaticChild(const std::vector<AtspiNode*>& children) {
+    return std::any_of(children.begin(), children.end(), [](const AtspiNode* child) { return child->role == kStaticRole; });
+}
+
+// Runs of blanks as one blank, none at the ends, no object markers: texts compared as shown.
+std::string normalized(const std::string& text) {
+    std::string result;
+    for (unsigned char c : withoutObjectMarkers(text)) {
+        if (!std::isspace(c)) result += static_cast<char>(c);
+        else if (!result.empty() && result.back() != ' ') result += ' ';
+    }
+    if (!result.empty() && result.back() == ' ') result.pop_back();
+    return result;
+}
+
+// Chromium gives every run of plain text in a paragraph a static text child, which its text holds
+// too; Firefox gives children only to its inline pieces (emphasis, links), whose texts its text
+// leaves out (an object marker stands there), and the rest of the text is the paragraph's alone.
+bool childrenHoldTheText(const AtspiNode& node, const std::vector<AtspiNode*>& showing) {
+    if (!hasStaticChild(showing)) return false;
+    if (!node.has(AtspiField::text) || node.text.empty()) return true;
+    return std::any_of(showing.begin(), showing.end(), [&](const AtspiNode* child) {
+        auto text = trimmed(shownText(*child));
+        return child->role == kStaticRole && !text.empty() && node.text.find(text) != std::string::npos;
+    });
+}
+
+// Whether a heading's children spell out its whole text (Chromium's static runs and links).
+bool childrenSpellOut(const std::string& text, const std::vector<AtspiNode*>& showing) {
+    if (!hasStaticChild(showing)) return false;
+    std::string joined;
+    for (const auto* child : showing) joined += shownText(*child);
+    return normalized(joined) == normalized(text);
+}
+
 // Headings whose text has no child of its own get one (Chromium's have static texts already).
 void giveHeadingsTheirOwnText(NodeMap& nodes) {
     std::vector<AtspiNode> added;
     for (auto& [ref, node] : nodes) {
         if (node.role != kHeadingRole || !node.has(AtspiField::states) || !isShowing(node) || !hasUsableExtents(node))
             continue;
-        auto children = showingChildren(node, nodes);
-        if (std::any_of(children.begin(), children.end(), [](const AtspiNode* child) { return isStaticText(*child); }))
-            continue;
-        auto text = trimmed(withoutObjectMarkers(node.name.empty() ? node.text : node.name));
+        const auto& whole = node.name.empty() ? node.text : node.name;
+        if (childrenSpellOut(whole, showingChildren(node, nodes))) continue;
+        auto text = trimmed(withoutObjectMarkers(whole));
         if (text.empty()) continue;
         added.push_back(headingOwnText(node, std::move(text)));
         node.childStates.resize(node.children.size());
@@ -223,9 +257,7 @@ void settleShownTexts(NodeMap& nodes) {
                    (!node.name.empty() || node.has(AtspiField::text))) {
             hidden.push_back(&node);
         } else if (showsItsName(node)) {
-            auto children = showingChildren(node, nodes);
-            node.textInChildren = std::any_of(children.begin(), children.end(),
-                                              [](const AtspiNode* child) { return child->role == kStaticRole; });
+            node.textInChildren = childrenHoldTheText(node, showingChildren(node, nodes));
         }
     }
     for (auto* node : hidden) hide(*node, nodes);

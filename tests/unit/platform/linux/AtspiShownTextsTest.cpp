@@ -153,6 +153,36 @@ TEST(AtspiShownTextsTest, TextSplitIntoStaticTextsIsAGroupAndBlankPiecesAreNotSh
     EXPECT_TRUE(tree.showing(whole));
 }
 
+// Firefox gives a paragraph's emphasis a static text child, marked in the paragraph's text like a
+// link; the rest of the text is the paragraph's own: it stays a text, or "Boats stay" had no Target.
+// Chromium's text runs are children the text does not mark: that paragraph is a group.
+TEST(AtspiShownTextsTest, AParagraphWithAnEmphasisKeepsItsOwnText) {
+    Tree tree;
+    auto root = tree.add({}, atspiRole::frame, "Harbour news", {{0, 0}, {1440, 960}});
+    auto withText = [&](const AtspiRef& ref, const char* text) {
+        tree.nodes.at(ref).text = text;
+        tree.nodes.at(ref).set(F::text);
+    };
+    // Texts as read: the object markers are taken out.
+    auto firefox = tree.add(root, kParagraph, "", {{168, 284}, {1264, 20}});
+    withText(firefox, "Boats stay  until Friday.");
+    auto emphasis = tree.add(firefox, kStatic, "", {{257, 284}, {61, 20}});
+    withText(emphasis, "in port");
+    auto chromium = tree.add(root, kParagraph, "", {{22, 293}, {1026, 20}});
+    withText(chromium, "Boats stay  until Friday.");
+    tree.add(chromium, kStatic, "Boats stay ", {{22, 293}, {90, 20}});
+    auto strong = tree.add(chromium, kStatic, "", {{111, 293}, {61, 20}});
+    withText(strong, "in port");
+    tree.add(strong, kStatic, "in port", {{111, 293}, {61, 20}});
+    tree.add(chromium, kStatic, " until Friday.", {{171, 293}, {98, 20}});
+
+    settleShownTexts(tree.nodes);
+
+    EXPECT_EQ(nodeRole(tree[firefox]), "AXStaticText");
+    EXPECT_TRUE(tree.showing(emphasis));
+    EXPECT_EQ(nodeRole(tree[chromium]), "AXGroup");
+}
+
 // Headings are passed through and only their children become Targets. Chromium gives a heading's
 // text a static text child; Firefox and LibreOffice keep it in the heading itself, where nothing of it
 // was found: it becomes a static text child of the heading's own, answering every read from memory.
@@ -167,6 +197,14 @@ TEST(AtspiShownTextsTest, AHeadingThatHoldsItsTextGetsItAsAChild) {
     tree.nodes.at(office).set(F::text);
     auto chromium = tree.add(root, kHeading, "Tracking", {{22, 361}, {1026, 22}});
     tree.add(chromium, kStatic, "Tracking", {{22, 361}, {90, 22}});
+    // Firefox's heading with an emphasis: the emphasis alone is a child.
+    auto emphasised = tree.add(root, kHeading, "Storm warning issued", {{168, 235}, {1264, 29}});
+    tree.add(emphasised, kStatic, "warning", {{259, 235}, {109, 29}});
+    // Chromium's: its runs spell the whole text out.
+    auto spelled = tree.add(root, kHeading, "Storm warning issued", {{22, 245}, {1026, 29}});
+    tree.add(spelled, kStatic, "Storm ", {{22, 245}, {91, 29}});
+    tree.add(spelled, kStatic, "warning", {{112, 245}, {111, 29}});
+    tree.add(spelled, kStatic, " issued", {{222, 245}, {96, 29}});
     auto blank = tree.add(root, kHeading, "", {{22, 400}, {1026, 22}});
     tree.nodes.at(blank).text = "\xEF\xBF\xBC ";
     tree.nodes.at(blank).set(F::text);
@@ -174,7 +212,7 @@ TEST(AtspiShownTextsTest, AHeadingThatHoldsItsTextGetsItAsAChild) {
 
     settleShownTexts(tree.nodes);
 
-    EXPECT_EQ(tree.nodes.size(), before + 3) << "Chromium's heading and the blank one get no text of their own";
+    EXPECT_EQ(tree.nodes.size(), before + 4) << "Chromium's headings and the blank one get no text of their own";
     auto ownText = [&](const AtspiRef& heading) -> const AtspiNode& {
         const auto& children = tree[heading].children;
         EXPECT_FALSE(children.empty());
@@ -184,7 +222,8 @@ TEST(AtspiShownTextsTest, AHeadingThatHoldsItsTextGetsItAsAChild) {
         AtspiRef heading;
         std::string text;
     };
-    for (const auto& [heading, text] : {Case{firefox, "Order a parcel"}, {withLink, "Delivery options"}, {office, "Harbour report"}}) {
+    for (const auto& [heading, text] : {Case{firefox, "Order a parcel"}, {withLink, "Delivery options"},
+                                        {office, "Harbour report"}, {emphasised, "Storm warning issued"}}) {
         const auto& leaf = ownText(heading);
         Value value;
         EXPECT_EQ(nodeAttribute(leaf, "AXRole", value), kAXErrorSuccess);
