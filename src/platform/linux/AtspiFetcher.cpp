@@ -7,6 +7,7 @@
 #include <bit>
 #include <limits>
 #include <map>
+#include <set>
 
 #include "platform/linux/AtspiMatchRule.h"
 #include "platform/linux/AtspiReply.h"
@@ -192,22 +193,6 @@ int AtspiFetcher::timeoutMs(AtspiDeadline deadline) const {
 }
 
 
-struct AtspiFetcher::Pending {
-    AtspiNode* node;
-    AtspiField field;
-    AtspiRef target;
-    AtspiWire* wire = nullptr;
-    std::uint32_t serial = 0;  // 0: never sent
-    std::size_t index = 0;     // the child, for child states
-};
-
-// The calls of one round, sent before the first answer is awaited, and what came back.
-struct AtspiFetcher::Round {
-    std::vector<Pending> pending;
-    std::unordered_map<std::uint32_t, AtspiWireReply> replies;
-    AtspiDeadline until;
-};
-
 namespace {
 
 // The accessible's own properties that one GetAll answers together.
@@ -224,74 +209,195 @@ AtspiFields unsettledAmong(const AtspiNode& node, AtspiFields fields) {
 
 }  // namespace
 
+AtspiFetcher::AtspiFetcher(AtspiBus& bus, AtspiRoleNames& roleNames, Patience patience)
+    : bus_(bus), roleNames_(roleNames), patience_(patience) {}
+
+AtspiFetcher::~AtspiFetcher() = default;
+
 void AtspiFetcher::fetch(const std::vector<Request>& requests, AtspiDeadline deadline) {
-    for (int round = 0; round < kMaxRounds; ++round) {
-        Round calls;
-        calls.until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs(deadline));
-        bool waiting = false;
-        for (const auto& request : requests) {
-            AtspiFields fields = request.fields;
-            // The role, and the role's name, are final only once the role name has had its say.
-            if (fields & fieldBits({F::role, F::localizedRole})) fields |= fieldBit(F::roleName);
-            // Two or more of the accessible's properties: one call for all of them, where it is safe.
-            auto properties = unsettledAmong(*request.node, fields & kPropertyFields);
-            if (std::popcount(properties) >= 2 && !bus_.toolkitRules(request.node->ref.bus).crashesOnGetAll) {
-                send(*request.node, F::properties, deadline, calls);
-                fields &= ~kPropertyFields;
-            }
-            for (int f = 0; f < static_cast<int>(F::count); ++f) {
-                auto field = static_cast<AtspiField>(f);
-                if (!(fields & fieldBit(field)) || request.node->settled(field)) continue;
-                if (!ready(*request.node, field)) {
-                    waiting = true;
-                    continue;
-                }
-                if (inheritFailure(*request.node, field)) continue;
-                send(*request.node, field, deadline, calls);
-            }
+    for (const auto& request : requests) start(request, deadline);
+    while (!idle()) next(deadline);
+    release();
+}
+
+void AtspiFetcher::start(const Request& request, AtspiDeadline deadline) {
+    auto id = nextRequest_++;
+    active_.emplace(id, Active{request});
+    advance(id, deadline);
+}
+
+// Sends the request's next calls once the ones before are answered; done when nothing is left to
+// ask, or after a few steps (a field whose prerequisite never comes).
+void AtspiFetcher::advance(std::size_t id, AtspiDeadline deadline) {
+    auto& active = active_.at(id);
+    while (active.outstanding == 0) {
+        if (active.rounds == kMaxRounds || !sendStep(id, deadline)) {
+            finished_.push_back(id);
+            return;
         }
-        // Every connection's replies, each awaited until the round's time is up.
-        std::map<AtspiWire*, std::vector<std::uint32_t>> serials;
-        for (const auto& call : calls.pending)
-            if (call.serial) serials[call.wire].push_back(call.serial);
-        for (auto& [wire, sent] : serials) wire->collect(sent, calls.replies, calls.until);
-        for (auto& call : calls.pending) receive(calls, call);
-        if (calls.pending.empty() && !waiting) break;
     }
+}
+
+bool AtspiFetcher::sendStep(std::size_t id, AtspiDeadline deadline) {
+    auto& active = active_.at(id);
+    ++active.rounds;
+    auto& node = *active.request.node;
+    AtspiFields fields = active.request.fields;
+    bool acted = false;
+    // The role, and the role's name, are final only once the role name has had its say.
+    if (fields & fieldBits({F::role, F::localizedRole})) fields |= fieldBit(F::roleName);
+    // Two or more of the accessible's properties: one call for all of them, where it is safe.
+    auto properties = unsettledAmong(node, fields & kPropertyFields);
+    if (std::popcount(properties) >= 2 && !bus_.toolkitRules(node.ref.bus).crashesOnGetAll) {
+        send(node, F::properties, deadline, id);
+        fields &= ~kPropertyFields;
+        acted = true;
+    }
+    for (int f = 0; f < static_cast<int>(F::count); ++f) {
+        auto field = static_cast<AtspiField>(f);
+        if (!(fields & fieldBit(field)) || node.settled(field) || !ready(node, field)) continue;
+        acted = true;
+        if (inheritFailure(node, field)) continue;
+        send(node, field, deadline, id);
+    }
+    // Calls that could not be sent fail now, once the step has sent the rest.
+    auto unsent = std::move(unsent_);
+    unsent_.clear();
+    for (auto& pending : unsent) receive(pending, nullptr);
+    return acted;
+}
+
+std::vector<AtspiFetcher::Request> AtspiFetcher::next(AtspiDeadline deadline) {
+    std::vector<Request> done;
+    while (finished_.empty() && !inFlight_.empty()) awaitReplies(deadline);
+    for (auto id : finished_) {
+        done.push_back(active_.at(id).request);
+        active_.erase(id);
+    }
+    finished_.clear();
+    if (inFlight_.empty()) release();
+    return done;
+}
+
+// Reads what has come on every connection with calls in flight, waiting for the first reply until the
+// earliest call's time is up; calls whose time is up, or whose connection closed, fail.
+void AtspiFetcher::awaitReplies(AtspiDeadline deadline) {
+    auto isAnswered = [&](const auto& expiry) {
+        auto wire = inFlight_.find(expiry.wire);
+        return wire == inFlight_.end() || !wire->second.count(expiry.serial);
+    };
+    while (!expiries_.empty() && isAnswered(expiries_.front())) expiries_.pop_front();
+    auto until = expiries_.empty() ? deadline : expiries_.front().until;
+    std::vector<AtspiWire*> wires;
+    for (const auto& [wire, calls] : inFlight_) wires.push_back(wire);
+    // Several connections (rare: an application reached both ways) take turns in short slices.
+    if (wires.size() > 1) until = std::min(until, std::chrono::steady_clock::now() + std::chrono::milliseconds(1));
+    std::vector<std::pair<std::uint32_t, AtspiWireReply>> replies;
+    for (auto* wire : wires) {
+        replies.clear();
+        const auto& calls = inFlight_.at(wire);
+        wire->receive([&](std::uint32_t serial) { return calls.count(serial) != 0; }, replies, until);
+        for (auto& [serial, reply] : replies) complete(wire, serial, &reply, deadline);
+        if (auto left = inFlight_.find(wire); left != inFlight_.end() && !wire->isConnected()) {
+            std::vector<std::uint32_t> lost;
+            for (const auto& [serial, pending] : left->second) lost.push_back(serial);
+            for (auto serial : lost) complete(wire, serial, nullptr, deadline);
+        }
+    }
+    auto now = std::chrono::steady_clock::now();
+    while (!expiries_.empty() && expiries_.front().until <= now) {
+        auto expiry = expiries_.front();
+        expiries_.pop_front();
+        if (!isAnswered(expiry)) complete(expiry.wire, expiry.serial, nullptr, deadline);
+    }
+}
+
+// One call's answer (or none), and whatever its request can ask next.
+void AtspiFetcher::complete(AtspiWire* wire, std::uint32_t serial, AtspiWireReply* reply, AtspiDeadline deadline) {
+    auto calls = inFlight_.find(wire);
+    auto found = calls->second.find(serial);
+    auto pending = std::move(found->second);
+    calls->second.erase(found);
+    if (calls->second.empty()) inFlight_.erase(calls);
+    if (pending.replies) {
+        noteOutcome(pending, reply, pending.size == AtspiCallSize::bulk);
+        if (reply) (*pending.replies)[pending.index] = std::move(*reply);
+        return;
+    }
+    receive(pending, reply);
+    auto& active = active_.at(pending.request);
+    if (--active.outstanding == 0) advance(pending.request, deadline);
+}
+
+void AtspiFetcher::release() {
     // Back to the bus at once: other fetches (another thread's, or the next step of this one) may
     // take the private bus.
     leases_.clear();
     retired_.clear();
 }
 
-void AtspiFetcher::issue(Round& round, AtspiWireCall call, AtspiNode& node, AtspiField field, std::size_t index) {
+void AtspiFetcher::issue(std::size_t request, AtspiWireCall call, AtspiNode& node, AtspiField field, std::size_t index,
+                         AtspiDeadline deadline) {
     Pending pending{&node, field, field == F::childStates ? node.children[index]
                                   : field == F::parentRole ? node.parent
                                   : field == F::chosenItem ? node.children.front()
                                   : field == F::chosenText ? node.chosenItem
                                                            : node.ref};
     pending.index = index;
-    const auto& bus = pending.target.bus;
-    // A stalled application fails at once; so does any call while the accessibility bus is away.
-    if (!bus_.isStalled(bus)) {
-        auto lease = leases_.find(bus);
-        if (lease == leases_.end()) lease = leases_.emplace(bus, bus_.lendWire(bus)).first;
-        if (lease->second && lease->second.isPrivate() && !lease->second.wire()->isConnected()) {
-            // The private bus went away: the rest goes through the accessibility bus. Calls sent
-            // over it still point at it until the round is read.
-            lease->second.noteTrouble();
-            retired_.push_back(std::move(lease->second));
-            lease->second = bus_.lendWire(bus);
-        }
-        if (lease->second) {
-            pending.wire = lease->second.wire();
-            pending.serial = pending.wire->send(call);
-        }
-    }
-    round.pending.push_back(std::move(pending));
+    pending.request = request;
+    if (dispatch(pending, call, deadline)) ++active_.at(request).outstanding;
+    else unsent_.push_back(std::move(pending));
 }
 
-void AtspiFetcher::send(AtspiNode& node, AtspiField field, AtspiDeadline deadline, Round& round) {
+// Sends a call over the lease of its application's connection; false when it cannot be sent.
+bool AtspiFetcher::dispatch(Pending& pending, const AtspiWireCall& call, AtspiDeadline deadline) {
+    const auto& bus = pending.target.bus;
+    // A stalled application fails at once; so does any call while the accessibility bus is away.
+    if (bus_.isStalled(bus)) return false;
+    auto lease = leases_.find(bus);
+    if (lease == leases_.end()) lease = leases_.emplace(bus, bus_.lendWire(bus)).first;
+    if (lease->second && lease->second.isPrivate() && !lease->second.wire()->isConnected()) {
+        // The private bus went away: the rest goes through the accessibility bus. Calls sent
+        // over it still point at it until they are read.
+        lease->second.noteTrouble();
+        retired_.push_back(std::move(lease->second));
+        lease->second = bus_.lendWire(bus);
+    }
+    if (!lease->second) return false;
+    pending.wire = lease->second.wire();
+    pending.serial = pending.wire->send(call);
+    if (!pending.serial) return false;
+    pending.until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs(deadline));
+    expiries_.push_back({pending.until, pending.wire, pending.serial});
+    auto* wire = pending.wire;
+    auto serial = pending.serial;
+    inFlight_[wire].emplace(serial, std::move(pending));
+    return true;
+}
+
+std::vector<AtspiWireReply> AtspiFetcher::call(std::vector<AtspiWireCall> calls, AtspiCallSize size,
+                                               AtspiDeadline deadline) {
+    std::vector<AtspiWireReply> replies(calls.size());
+    std::set<std::pair<AtspiWire*, std::uint32_t>> awaited;
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        if (timeoutMs(deadline) == 0) break;
+        Pending pending{nullptr, F::count, calls[i].target()};
+        pending.index = i;
+        pending.replies = &replies;
+        pending.size = size;
+        if (dispatch(pending, calls[i], deadline)) awaited.emplace(pending.wire, pending.serial);
+    }
+    auto isAwaited = [&] {
+        return std::any_of(awaited.begin(), awaited.end(), [&](const auto& call) {
+            auto wire = inFlight_.find(call.first);
+            return wire != inFlight_.end() && wire->second.count(call.second);
+        });
+    };
+    while (isAwaited()) awaitReplies(deadline);
+    return replies;
+}
+
+void AtspiFetcher::send(AtspiNode& node, AtspiField field, AtspiDeadline deadline, std::size_t request) {
     if (timeoutMs(deadline) == 0) {
         node.fail(field, kAXErrorCannotComplete);
         return;
@@ -299,53 +405,52 @@ void AtspiFetcher::send(AtspiNode& node, AtspiField field, AtspiDeadline deadlin
     const auto& ref = node.ref;
     if (const auto* read = directReadOf(field)) {
         auto textEnd = field == F::text ? bus_.toolkitRules(ref.bus).wholeTextEnd() : -1;
-        return issue(round, directCall(ref, *read, textEnd), node, field);
+        return issue(request, directCall(ref, *read, textEnd), node, field, 0, deadline);
     }
     switch (field) {
         case F::uri:
             // Asked at once, without listing the interfaces first (a second call per link or button); an
             // object known to be no hyperlink has no target to ask for.
             if (node.has(F::interfaces) && !(node.interfaces & atspiInterface::hyperlink)) node.set(field);
-            else issue(round, std::move(AtspiWireCall(ref, "org.a11y.atspi.Hyperlink", "GetURI").add(0)), node, field);
+            else issue(request, std::move(AtspiWireCall(ref, "org.a11y.atspi.Hyperlink", "GetURI").add(0)), node, field, 0, deadline);
             break;
         case F::properties:
-            issue(round, std::move(AtspiWireCall(ref, "org.freedesktop.DBus.Properties", "GetAll").add(kAccessible)), node,
-                  field);
+            issue(request, std::move(AtspiWireCall(ref, "org.freedesktop.DBus.Properties", "GetAll").add(kAccessible)), node, field, 0, deadline);
             break;
         case F::childStates:
             // A child that does not answer, or is not asked before the deadline, counts as not showing.
             node.childStates.assign(node.children.size(), 0);
             for (std::size_t i = 0; i < node.children.size() && i < kMaxChildren; ++i) {
                 if (timeoutMs(deadline) == 0) break;
-                issue(round, AtspiWireCall(node.children[i], kAccessible, "GetState"), node, field, i);
+                issue(request, AtspiWireCall(node.children[i], kAccessible, "GetState"), node, field, i, deadline);
             }
             node.set(F::childStates);
             break;
         case F::roleName:
             if (node.role != atspiRole::pushButton || !bus_.toolkitRules(ref.bus).menuButtonsArePushButtons) node.set(field);
-            else issue(round, AtspiWireCall(ref, kAccessible, "GetRoleName"), node, field);
+            else issue(request, AtspiWireCall(ref, kAccessible, "GetRoleName"), node, field, 0, deadline);
             break;
         case F::localizedRole:
             if (bus_.toolkitRules(ref.bus).sharesRoleDescription(node.role) &&
                 roleNames_.find(ref.bus, node.role, node.localizedRole))
                 node.set(field);
-            else issue(round, AtspiWireCall(ref, kAccessible, "GetLocalizedRoleName"), node, field);
+            else issue(request, AtspiWireCall(ref, kAccessible, "GetLocalizedRoleName"), node, field, 0, deadline);
             break;
         case F::parentRole:
             if (node.parent.isNull()) node.set(field);
-            else issue(round, AtspiWireCall(node.parent, kAccessible, "GetRole"), node, field);
+            else issue(request, AtspiWireCall(node.parent, kAccessible, "GetRole"), node, field, 0, deadline);
             break;
         case F::placeholder:
-            issue(round, AtspiWireCall(ref, kAccessible, "GetAttributes"), node, field);
+            issue(request, AtspiWireCall(ref, kAccessible, "GetAttributes"), node, field, 0, deadline);
             break;
         case F::chosenItem:
             // The browsers' and GTK's combo boxes hold their list as their first member.
             if (node.children.empty()) node.set(field);
-            else issue(round, std::move(AtspiWireCall(node.children.front(), "org.a11y.atspi.Selection", "GetSelectedChild").add(0)), node, field);
+            else issue(request, std::move(AtspiWireCall(node.children.front(), "org.a11y.atspi.Selection", "GetSelectedChild").add(0)), node, field, 0, deadline);
             break;
         case F::chosenText:
             if (node.chosenItem.isNull()) node.set(field);
-            else issue(round, std::move(AtspiWireCall(node.chosenItem, "org.freedesktop.DBus.Properties", "Get").add(kAccessible).add("Name")), node, field);
+            else issue(request, std::move(AtspiWireCall(node.chosenItem, "org.freedesktop.DBus.Properties", "Get").add(kAccessible).add("Name")), node, field, 0, deadline);
             break;
         case F::toolkit:
             node.descriptionIsPlaceholder = bus_.toolkitRules(ref.bus).descriptionIsPlaceholder;
@@ -356,19 +461,11 @@ void AtspiFetcher::send(AtspiNode& node, AtspiField field, AtspiDeadline deadlin
     }
 }
 
-void AtspiFetcher::receive(Round& round, Pending& pending) {
-    auto& node = *pending.node;
+// What a call's answer, or its silence, says about its application.
+void AtspiFetcher::noteOutcome(const Pending& pending, const AtspiWireReply* reply, bool bulk) {
     const auto& bus = pending.target.bus;
-    // Listing a long list visits all of it: slow because of the list, not because the application hangs.
-    bool bulk = pending.field == F::showingChildren ||
-                (pending.field == F::children && node.has(F::childCount) && node.childCount > kLongList);
-    AtspiWireReply reply;
-    AXError error = kAXErrorCannotComplete;
-    if (auto found = round.replies.find(pending.serial); pending.serial && found != round.replies.end()) {
-        reply = std::move(found->second);
-        round.replies.erase(found);
-        error = reply.isError() ? AtspiBus::errorOfName(reply.errorName()) : kAXErrorSuccess;
-        if (reply.isError() && isTimeoutName(reply.errorName())) {
+    if (reply) {
+        if (reply->isError() && isTimeoutName(reply->errorName())) {
             if (!bulk) bus_.noteTimeout(bus);
         } else {
             bus_.noteAnswer(bus);
@@ -378,6 +475,21 @@ void AtspiFetcher::receive(Round& round, Pending& pending) {
         if (!bulk) bus_.noteTimeout(bus);
         if (auto lease = leases_.find(bus); lease != leases_.end() && lease->second.wire() == pending.wire)
             lease->second.noteTrouble();
+    }
+}
+
+void AtspiFetcher::receive(Pending& pending, AtspiWireReply* answer) {
+    auto& node = *pending.node;
+    const auto& bus = pending.target.bus;
+    // Listing a long list visits all of it: slow because of the list, not because the application hangs.
+    bool bulk = pending.field == F::showingChildren ||
+                (pending.field == F::children && node.has(F::childCount) && node.childCount > kLongList);
+    noteOutcome(pending, answer, bulk);
+    AtspiWireReply reply;
+    AXError error = kAXErrorCannotComplete;
+    if (answer) {
+        reply = std::move(*answer);
+        error = reply.isError() ? AtspiBus::errorOfName(reply.errorName()) : kAXErrorSuccess;
     }
     if (pending.field == F::childStates) {
         if (error == kAXErrorSuccess)

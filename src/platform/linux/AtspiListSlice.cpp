@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include <QDBusObjectPath>
-
 #include "platform/linux/AtspiMatchRule.h"
-#include "platform/linux/AtspiReply.h"
 
 namespace swisky {
 
@@ -28,46 +25,44 @@ struct Sampled {
     CGRect frame{{0, 0}, {0, 0}};
 };
 
-// The references, then the frames, of the members at these indices, each a pipelined round.
-bool sample(AtspiBus& bus, const AtspiRef& list, const std::vector<int>& indices, std::map<int, Sampled>& sampled,
-            AtspiDeadline deadline) {
-    if (callTimeoutMs(deadline) == 0) return false;
-    std::vector<QDBusPendingCall> calls;
-    for (int index : indices)
-        calls.push_back(bus.callAsync(list, kAccessible, "GetChildAtIndex", {index},
-                                      callTimeoutMs(deadline)));
-    for (std::size_t i = 0; i < calls.size(); ++i) {
-        auto reply = bus.finish(list, calls[i]);
-        auto ref = atspiReply::ref(reply);
-        if (AtspiBus::errorOf(reply) != kAXErrorSuccess || ref.isNull()) return false;
+// The references, then the frames, of the members at these indices, a step each.
+bool sample(const AtspiCallStep& step, const AtspiRef& list, const std::vector<int>& indices,
+            std::map<int, Sampled>& sampled) {
+    std::vector<AtspiWireCall> calls;
+    for (int index : indices) calls.push_back(std::move(AtspiWireCall(list, kAccessible, "GetChildAtIndex").add(index)));
+    auto replies = step(std::move(calls), AtspiCallSize::single);
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+        auto ref = replies[i].isError() ? AtspiRef{} : replies[i].ref();
+        if (ref.isNull()) return false;
         sampled[indices[i]].ref = ref;
     }
     calls.clear();
     for (int index : indices)
-        calls.push_back(bus.callAsync(sampled[index].ref, "org.a11y.atspi.Component", "GetExtents", {0U},
-                                      callTimeoutMs(deadline)));
-    for (std::size_t i = 0; i < calls.size(); ++i) {
-        auto& member = sampled[indices[i]];
-        auto reply = bus.finish(member.ref, calls[i]);
-        auto extents = atspiReply::extents(reply);
-        if (AtspiBus::errorOf(reply) != kAXErrorSuccess || !extents) return false;
-        member.frame = *extents;
+        calls.push_back(std::move(AtspiWireCall(sampled[index].ref, "org.a11y.atspi.Component", "GetExtents").add(0U)));
+    replies = step(std::move(calls), AtspiCallSize::single);
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+        auto extents = replies[i].isError() ? std::nullopt : replies[i].extents();
+        if (!extents) return false;
+        sampled[indices[i]].frame = *extents;
     }
     return true;
 }
 
 // The members first..last in one query: the start and the siblings after it.
-std::optional<std::vector<AtspiRef>> readSlice(AtspiBus& bus, const AtspiRef& list, const AtspiRef& start, int count,
-                                               AtspiDeadline deadline) {
-    int timeout = callTimeoutMs(deadline);
-    if (timeout == 0) return std::nullopt;
-    auto reply = bus.call(list, "org.a11y.atspi.Collection", "GetMatchesFrom",
-                          {QVariant::fromValue(QDBusObjectPath(QString::fromStdString(start.path))),
-                           atspiStateMatchRule({}), kAtspiCanonicalOrder, kRestrictSibling, count, false},
-                          timeout, AtspiCallSize::bulk);
-    if (AtspiBus::errorOf(reply) != kAXErrorSuccess) return std::nullopt;
+std::optional<std::vector<AtspiRef>> readSlice(const AtspiCallStep& step, const AtspiRef& list, const AtspiRef& start,
+                                               int count) {
+    std::vector<AtspiWireCall> calls;
+    calls.push_back(std::move(AtspiWireCall(list, "org.a11y.atspi.Collection", "GetMatchesFrom")
+                                  .addPath(start.path)
+                                  .addStateMatchRule(0)
+                                  .add(static_cast<std::uint32_t>(kAtspiCanonicalOrder))
+                                  .add(static_cast<std::uint32_t>(kRestrictSibling))
+                                  .add(static_cast<std::int32_t>(count))
+                                  .add(false)));
+    auto replies = step(std::move(calls), AtspiCallSize::bulk);
+    if (replies.front().isError()) return std::nullopt;
     std::vector<AtspiRef> members{start};
-    auto following = atspiReply::refList(reply, static_cast<std::size_t>(count));
+    auto following = replies.front().refList(static_cast<std::size_t>(count));
     members.insert(members.end(), following.begin(), following.end());
     return members;
 }
@@ -106,16 +101,16 @@ std::optional<AtspiIndexRange> narrowToArea(std::vector<AtspiListSample> samples
     return narrowed;
 }
 
-std::optional<std::vector<AtspiRef>> atspiListMembersWithin(AtspiBus& bus, const AtspiNode& list, const CGRect& area,
-                                                            AtspiDeadline deadline) {
+std::optional<std::vector<AtspiRef>> atspiListMembersWithin(const AtspiCallStep& step, const AtspiNode& list,
+                                                            const CGRect& area) {
     if (list.childCount <= 0) return std::nullopt;
     AtspiIndexRange range{0, list.childCount - 1};
     std::map<int, Sampled> sampled;
-    for (int step = 0; step < kMaxSteps && range.size() > 2 * kSamples; ++step) {
+    for (int narrowing = 0; narrowing < kMaxSteps && range.size() > 2 * kSamples; ++narrowing) {
         std::vector<int> indices;
         for (int index : sampleIndices(range, kSamples))
             if (!sampled.count(index)) indices.push_back(index);
-        if (!sample(bus, list.ref, indices, sampled, deadline)) return std::nullopt;
+        if (!sample(step, list.ref, indices, sampled)) return std::nullopt;
         std::vector<AtspiListSample> samples;
         for (const auto& [index, member] : sampled) samples.push_back({index, member.frame});
         auto narrowed = narrowToArea(std::move(samples), range, area);
@@ -126,9 +121,9 @@ std::optional<std::vector<AtspiRef>> atspiListMembersWithin(AtspiBus& bus, const
     }
     // The query starts from a member whose reference is known: the first of the range, sampled
     // unless the list was short enough to need no narrowing.
-    if (!sampled.count(range.first) && !sample(bus, list.ref, {range.first}, sampled, deadline)) return std::nullopt;
+    if (!sampled.count(range.first) && !sample(step, list.ref, {range.first}, sampled)) return std::nullopt;
     int count = std::min(range.size() - 1, static_cast<int>(kMaxChildren) - 1);
-    return readSlice(bus, list.ref, sampled.at(range.first).ref, count, deadline);
+    return readSlice(step, list.ref, sampled.at(range.first).ref, count);
 }
 
 }  // namespace swisky

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "platform/Geometry.h"
 #include "platform/linux/AtspiBus.h"
 #include "platform/linux/AtspiFetcher.h"
+#include "platform/linux/AtspiWire.h"
 #include "platform/linux/AtspiNode.h"
 
 namespace swisky {
@@ -35,10 +37,13 @@ std::vector<int> sampleIndices(const AtspiIndexRange& range, int count);
 std::optional<AtspiIndexRange> narrowToArea(std::vector<AtspiListSample> samples, const AtspiIndexRange& range,
                                             const CGRect& area);
 
+// Sends a step's calls and waits for their replies: one per call, empty where none came in time.
+using AtspiCallStep = std::function<std::vector<AtspiWireReply>(std::vector<AtspiWireCall> calls, AtspiCallSize size)>;
+
 // The members of a long list that may lie in the area, found by the frames of a few of them and
 // read in one query: the cost follows what is shown, not the list, where asking each member (or the
 // toolkit, for the showing ones) visits all of them. Nothing when the list cannot be narrowed.
-std::optional<std::vector<AtspiRef>> atspiListMembersWithin(AtspiBus& bus, const AtspiNode& list, const CGRect& area,
-                                                            AtspiDeadline deadline);
+std::optional<std::vector<AtspiRef>> atspiListMembersWithin(const AtspiCallStep& step, const AtspiNode& list,
+                                                            const CGRect& area);
 
 }  // namespace swisky

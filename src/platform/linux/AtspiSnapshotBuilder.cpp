@@ -15,6 +15,7 @@
 #include "platform/linux/AtspiReply.h"
 #include "platform/linux/AtspiRoles.h"
 #include "platform/linux/AtspiShownTexts.h"
+#include "platform/linux/AtspiWalk.h"
 
 namespace swisky {
 
@@ -22,47 +23,12 @@ namespace {
 
 using F = AtspiField;
 
-const AtspiFields kBaseFields = fieldBits({F::role, F::name, F::description, F::states, F::childCount});
-// The walk reads frames with the rest, to leave out what lies outside the window before reading it.
-const AtspiFields kWalkFields = kBaseFields | fieldBits({F::extents, F::identifier});
 // How often, and how long apart, a long list without a frame is asked again (a browser just started
 // took up to a second under load), within the gathering's deadline.
 constexpr int kLayoutWaits = 40;
 constexpr std::chrono::milliseconds kLayoutPause{25};
 
 bool isShowing(const AtspiNode& node) { return atspiState::has(node.states, atspiState::showing); }
-
-// An element whose frame lies wholly outside the window's: its subtree is off screen too (scrolled
-// away in a long page), so it is not read.
-bool isOutside(const AtspiNode& node, const std::optional<CGRect>& area) {
-    if (!area || !hasUsableExtents(node)) return false;
-    return !CGRectIntersectsRect(node.extents, *area);
-}
-
-// A control whose members are never targets of their own: a link or a combo box, a button with at
-// most one member (its label). Their members are read for their states only, which is what a
-// list of visible members needs; but a nameless button's, whose text may lie in labels a box or two
-// down (GTK 4's font button), are read whole.
-bool keepsItsMembers(const AtspiNode& node) {
-    const bool nameless = node.has(F::name) && node.name.empty();
-    return node.role == atspiRole::link || node.role == atspiRole::comboBox ||
-           (node.role == atspiRole::pushButton && node.childCount < 2 && !nameless);
-}
-
-// A sheet that makes its cells when asked (LibreOffice Calc lists 2^31 of them, as descendants it
-// manages): a query of its members, even of the showing ones, makes the application visit them all,
-// and it stops answering. It is read without members.
-bool managesMembers(const AtspiNode& node) { return atspiState::has(node.states, atspiState::managesDescendants); }
-bool makesMembersOnDemand(const AtspiNode& node) {
-    return managesMembers(node) && (node.childCount < 0 || node.childCount > static_cast<int>(kMaxChildren));
-}
-
-// Where VISIBLE stands for SHOWING (GTK 4), the widgets of pages not shown (a stack's other pages)
-// are VISIBLE too, with an empty frame: nothing under them is on the screen.
-bool isHiddenVisible(const AtspiNode& node, const AtspiToolkitRules& rules) {
-    return rules.showingOnlyOnWindows && node.has(F::extents) && node.extents.size.width == 0 &&
-           node.extents.size.height == 0;
-}
 
 // One object of the toolkit's cache. Newer bridges send the index in the parent and the child
 // count; older ones (and Qt) send the list of children instead.
@@ -156,12 +122,12 @@ AtspiSnapshotRef AtspiSnapshotBuilder::build(const AtspiRef& window, AtspiDeadli
     if (!useToolkitCache_ || !loadFromCache(window, nodes, deadline)) {
         AtspiNode root;
         root.ref = window;
-        AtspiFetcher(bus_, roleNames_, AtspiFetcher::Patience::deadline).fetch({{&root, kWalkFields | fieldBit(F::parent)}}, deadline);
+        AtspiFetcher(bus_, roleNames_, AtspiFetcher::Patience::deadline).fetch({{&root, AtspiWalk::factFields() | fieldBit(F::parent)}}, deadline);
         if (!root.has(F::role)) return nullptr;
         std::optional<CGRect> area;
         if (hasUsableExtents(root)) area = root.extents;
         nodes.emplace(window, std::move(root));
-        loadLevels({window}, nodes, area, deadline);
+        walkBelow({window}, nodes, area, deadline);
     }
     keepSubtree(window, nodes);
     deriveFromNeighbours(nodes);
@@ -219,103 +185,47 @@ bool AtspiSnapshotBuilder::loadFromCache(const AtspiRef& window, NodeMap& nodes,
         nodes.emplace(node.ref, std::move(node));
     }
     if (!nodes.count(window)) return false;
-    loadLevels(std::move(gaps), nodes, std::nullopt, deadline);
+    walkBelow(std::move(gaps), nodes, std::nullopt, deadline);
     return true;
 }
 
-void AtspiSnapshotBuilder::loadLevels(std::vector<AtspiRef> frontier, NodeMap& nodes,
+void AtspiSnapshotBuilder::walkBelow(std::vector<AtspiRef> frontier, NodeMap& nodes,
                                       const std::optional<CGRect>& area, AtspiDeadline deadline) {
-    AtspiFetcher fetcher(bus_, roleNames_, AtspiFetcher::Patience::deadline);
-    // One level per two rounds: the children lists of the frontier, then the new nodes' facts.
-    std::unordered_set<AtspiRef, AtspiRefHash> statesOnly;
-    for (int depth = 0; depth < kMaxDepth && !frontier.empty() && nodes.size() < kMaxNodes; ++depth) {
+    AtspiFetcher stream(bus_, roleNames_, AtspiFetcher::Patience::deadline);
+    AtspiWalk::Context context;
+    context.rules = [this](const std::string& bus) -> const AtspiToolkitRules& { return bus_.toolkitRules(bus); };
+    context.roleNames = &roleNames_;
+    context.readLongList = [&](AtspiNode& list) { fetchLongList(list, area, stream, deadline); };
+    context.between = [this] {
         if (prompt_) prompt_->promptIfAnswered();
-        fetchChildren(frontier, nodes, area, deadline);
-        std::vector<AtspiRef> level;
-        for (const auto& ref : frontier) {
-            const bool closed = keepsItsMembers(nodes.at(ref));
-            for (const auto& child : nodes.at(ref).children) {
-                if (nodes.size() >= kMaxNodes) break;
-                auto [it, added] = nodes.try_emplace(child);
-                if (!added) continue;  // seen already: never walk a loop twice
-                it->second.ref = child;
-                it->second.parent = ref;
-                it->second.set(F::parent);
-                level.push_back(child);
-                if (closed) statesOnly.insert(child);
-            }
-        }
-        std::vector<AtspiFetcher::Request> requests;
-        for (const auto& ref : level)
-            requests.push_back({&nodes.at(ref), statesOnly.count(ref) ? fieldBit(F::states) : kWalkFields});
-        fetcher.fetch(requests, deadline);
-
-        // Children of elements that are not showing, or lie outside the window, are left for live
-        // reads, should anyone ask; so are the members' own.
-        frontier.clear();
-        for (const auto& ref : level) {
-            auto& node = nodes.at(ref);
-            if (statesOnly.count(ref)) continue;
-            if (node.has(F::childCount) && node.childCount == 0) node.set(F::children);  // a leaf: nothing to ask
-            if (isHiddenVisible(node, bus_.toolkitRules(ref.bus))) node.states &= ~atspiState::bit(atspiState::showing);
-            if (isShowing(node) && node.childCount > 0 && !isOutside(node, area)) frontier.push_back(ref);
-        }
-    }
+    };
+    AtspiWalk walk(std::move(context), nodes, area, stream, deadline);
+    walk.run(frontier);
+    detailed_.insert(walk.detailed().begin(), walk.detailed().end());
 }
 
-// The children lists of the frontier: whole for short lists; for long ones the members that may lie
-// in the window, else the showing members (whole again where the toolkit cannot tell which are
-// showing).
-void AtspiSnapshotBuilder::fetchChildren(const std::vector<AtspiRef>& frontier, NodeMap& nodes,
-                                         const std::optional<CGRect>& area, AtspiDeadline deadline) {
+// A long list's members: those that may lie in the window, else the showing ones (all of them
+// again where the toolkit cannot tell which are showing).
+void AtspiSnapshotBuilder::fetchLongList(AtspiNode& list, const std::optional<CGRect>& area, AtspiFetcher& stream,
+                                         AtspiDeadline deadline) {
     AtspiFetcher fetcher(bus_, roleNames_, AtspiFetcher::Patience::deadline);
-    std::vector<AtspiNode*> longLists;
-    std::vector<AtspiFetcher::Request> requests;
-    // The toolkit's cache counts no members a node manages (-1): they are counted first.
-    for (const auto& ref : frontier) {
-        auto& node = nodes.at(ref);
-        if (managesMembers(node) && node.childCount < 0) {
-            node.forget(F::childCount);
-            requests.push_back({&node, fieldBit(F::childCount)});
+    waitForLayout({&list}, deadline);
+    if (area && hasUsableExtents(list)) {
+        // A page's frame is its part on screen: only that part of the window matters.
+        auto shown = CGRectIntersection(*area, list.extents);
+        // Its steps share the walk's connection, whose answers go on being read meanwhile.
+        auto step = [&](std::vector<AtspiWireCall> calls, AtspiCallSize size) { return stream.call(std::move(calls), size, deadline); };
+        if (auto members = atspiListMembersWithin(step, list, shown)) {
+            list.children = std::move(*members);
+            list.set(F::children);
+            return;
         }
     }
-    fetcher.fetch(requests, deadline);
-    requests.clear();
-    for (const auto& ref : frontier) {
-        auto& node = nodes.at(ref);
-        if (makesMembersOnDemand(node)) {
-            node.children.clear();
-            node.childStates.clear();
-            node.set(F::children);
-            node.set(F::childStates);
-        } else if (node.has(F::childCount) && node.childCount > kLongList) longLists.push_back(&node);
-        else requests.push_back({&node, fieldBit(F::children)});
+    fetcher.fetch({{&list, fieldBit(F::showingChildren)}}, deadline);
+    if (!list.settled(F::children) || list.children.empty()) {
+        list.forget(F::children);
+        fetcher.fetch({{&list, fieldBit(F::children)}}, deadline);
     }
-    fetcher.fetch(requests, deadline);
-    waitForLayout(longLists, deadline);
-    requests.clear();
-    for (auto* node : longLists) {
-        if (area && hasUsableExtents(*node)) {
-            // A page's frame is its part on screen: only that part of the window matters.
-            auto shown = CGRectIntersection(*area, node->extents);
-            if (auto members = atspiListMembersWithin(bus_, *node, shown, deadline)) {
-                node->children = std::move(*members);
-                node->set(F::children);
-                continue;
-            }
-        }
-        requests.push_back({node, fieldBit(F::showingChildren)});
-    }
-    fetcher.fetch(requests, deadline);
-
-    requests.clear();
-    for (auto* node : longLists) {
-        if (!node->settled(F::children) || node->children.empty()) {
-            node->forget(F::children);
-            requests.push_back({node, fieldBit(F::children)});
-        }
-    }
-    if (!requests.empty()) fetcher.fetch(requests, deadline);
 }
 
 // A showing list without a frame has not been laid out for us yet: a browser lays out a page for
@@ -387,6 +297,7 @@ void AtspiSnapshotBuilder::deriveFromNeighbours(NodeMap& nodes) {
     }
 }
 
+// The details of the showing elements the walk has not asked already (those the toolkit's cache listed).
 void AtspiSnapshotBuilder::fetchShowingDetails(NodeMap& nodes, AtspiDeadline deadline) {
     std::vector<AtspiFetcher::Request> requests;
     std::map<std::uint32_t, AtspiNode*> roleNameAskers;
@@ -394,29 +305,7 @@ void AtspiSnapshotBuilder::fetchShowingDetails(NodeMap& nodes, AtspiDeadline dea
         if (!node.has(F::role)) continue;
         const bool shared = bus_.toolkitRules(ref.bus).sharesRoleDescription(node.role);
         if (!node.has(F::localizedRole) && shared) roleNameAskers.try_emplace(node.role, &node);
-        if (!isShowing(node)) continue;
-        AtspiFields fields = fieldBits({F::extents, F::identifier});
-        if (!shared) fields |= fieldBit(F::localizedRole);
-        switch (valueSourceOf(node.role, node.states, node.childCount)) {
-            case AtspiValueSource::text:
-                fields |= fieldBit(F::text);
-                if (!node.descriptionIsPlaceholder) fields |= fieldBit(F::placeholder);
-                break;
-            case AtspiValueSource::number:
-                fields |= fieldBit(F::number);
-                break;
-            case AtspiValueSource::name:
-                if (node.has(F::name) && node.name.empty()) fields |= fieldBit(F::interfaces);
-                break;
-            case AtspiValueSource::chosenItem:
-                fields |= fieldBits({F::chosenItem, F::chosenText});
-                break;
-            default:
-                break;
-        }
-        if (node.role == atspiRole::link || node.role == atspiRole::pushButton) fields |= fieldBit(F::uri);
-        fields |= missingHeadingTextFields(node);
-        requests.push_back({&node, fields});
+        if (isShowing(node) && !detailed_.count(ref)) requests.push_back({&node, atspiDetailFields(node, bus_.toolkitRules(ref.bus))});
     }
     for (auto& [role, node] : roleNameAskers) requests.push_back({node, fieldBit(F::localizedRole)});
     AtspiFetcher(bus_, roleNames_, AtspiFetcher::Patience::deadline).fetch(requests, deadline);

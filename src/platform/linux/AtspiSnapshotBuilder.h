@@ -2,23 +2,25 @@
 
 #include <functional>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/linux/AtspiFetcher.h"
 #include "platform/linux/AtspiFrames.h"
 #include "platform/linux/AtspiLayoutPrompt.h"
 #include "platform/linux/AtspiSnapshot.h"
+#include "platform/linux/AtspiWalk.h"
 
 namespace swisky {
 
 // Gathers one window's subtree: roles, names, states and children from the toolkit's object cache
-// in one call where it offers one, level by level with pipelined calls where it does not; then the
-// frames, texts and numbers of the showing elements, pipelined. Bounded in depth, node count and
-// time.
+// in one call where it offers one, else by a walk whose every answer at once sends the calls it
+// makes possible; the frames, texts and numbers of the showing elements are asked as soon as each
+// is known to be showing. Bounded in depth, node count and time.
 class AtspiSnapshotBuilder {
 public:
-    static constexpr std::size_t kMaxNodes = 6000;
-    static constexpr int kMaxDepth = 64;
+    static constexpr std::size_t kMaxNodes = AtspiWalk::kMaxNodes;
+    static constexpr int kMaxDepth = AtspiWalk::kMaxDepth;
     // Items read from one toolkit-cache reply, which lists the whole application (all its windows).
     static constexpr std::size_t kMaxCacheItems = 4 * kMaxNodes;
 
@@ -35,11 +37,10 @@ private:
     using NodeMap = std::unordered_map<AtspiRef, AtspiNode, AtspiRefHash>;
 
     bool loadFromCache(const AtspiRef& window, NodeMap& nodes, AtspiDeadline deadline);
-    // Reads the subtrees under the frontier level by level; `area` is the window's frame, when known.
-    void loadLevels(std::vector<AtspiRef> frontier, NodeMap& nodes, const std::optional<CGRect>& area,
+    // Reads the subtrees under the frontier; `area` is the window's frame, when known.
+    void walkBelow(std::vector<AtspiRef> frontier, NodeMap& nodes, const std::optional<CGRect>& area,
                     AtspiDeadline deadline);
-    void fetchChildren(const std::vector<AtspiRef>& frontier, NodeMap& nodes, const std::optional<CGRect>& area,
-                       AtspiDeadline deadline);
+    void fetchLongList(AtspiNode& list, const std::optional<CGRect>& area, AtspiFetcher& stream, AtspiDeadline deadline);
     void waitForLayout(const std::vector<AtspiNode*>& lists, AtspiDeadline deadline);
     void keepSubtree(const AtspiRef& window, NodeMap& nodes);
     void deriveFromNeighbours(NodeMap& nodes);
@@ -52,6 +53,8 @@ private:
     Placement placement_;
     // Asks the window's embedded documents as soon as it has named them, at each level of the walk.
     std::optional<AtspiLayoutPrompt> prompt_;
+    // The elements whose details the walk has asked already.
+    std::unordered_set<AtspiRef, AtspiRefHash> detailed_;
 };
 
 }  // namespace swisky

@@ -248,13 +248,14 @@ std::string AtspiWireReply::attribute(std::initializer_list<std::string_view> na
 
 // ---- calls -----------------------------------------------------------------------------------
 
-AtspiWireCall::AtspiWireCall(const AtspiRef& target, const char* interface, const char* method) {
+AtspiWireCall::AtspiWireCall(const AtspiRef& target, const char* interface, const char* method) : target_(target) {
     // libdbus aborts on malformed names and paths: another application's references are checked first.
     if (!dbus_validate_bus_name(target.bus.c_str(), nullptr) || !dbus_validate_path(target.path.c_str(), nullptr)) return;
     message_ = dbus_message_new_method_call(target.bus.c_str(), target.path.c_str(), interface, method);
 }
 
-AtspiWireCall::AtspiWireCall(AtspiWireCall&& other) noexcept : message_(std::exchange(other.message_, nullptr)) {}
+AtspiWireCall::AtspiWireCall(AtspiWireCall&& other) noexcept
+    : target_(std::move(other.target_)), message_(std::exchange(other.message_, nullptr)) {}
 
 AtspiWireCall::~AtspiWireCall() {
     if (message_) dbus_message_unref(message_);
@@ -280,6 +281,17 @@ AtspiWireCall& AtspiWireCall::add(bool value) {
 
 AtspiWireCall& AtspiWireCall::add(const char* value) {
     appendBasic(message_, DBUS_TYPE_STRING, &value);
+    return *this;
+}
+
+AtspiWireCall& AtspiWireCall::addPath(const std::string& path) {
+    if (!message_) return *this;
+    if (!dbus_validate_path(path.c_str(), nullptr)) {
+        dbus_message_unref(std::exchange(message_, nullptr));
+        return *this;
+    }
+    const char* value = path.c_str();
+    appendBasic(message_, DBUS_TYPE_OBJECT_PATH, &value);
     return *this;
 }
 
@@ -373,13 +385,28 @@ void AtspiWire::collect(const std::vector<std::uint32_t>& serials,
     std::unordered_set<std::uint32_t> awaited;
     for (auto serial : serials)
         if (serial && !replies.count(serial)) awaited.insert(serial);
+    std::vector<std::pair<std::uint32_t, AtspiWireReply>> received;
+    while (!awaited.empty()) {
+        received.clear();
+        receive([&](std::uint32_t serial) { return awaited.count(serial) != 0; }, received, deadline);
+        if (received.empty()) return;
+        for (auto& [serial, reply] : received) {
+            awaited.erase(serial);
+            replies.emplace(serial, std::move(reply));
+        }
+    }
+}
+
+void AtspiWire::receive(const Awaits& awaits, std::vector<std::pair<std::uint32_t, AtspiWireReply>>& replies,
+                        Deadline deadline) {
     // Never dbus_connection_flush: it waits without a bound for a peer that does not read. Reading
     // writes what is queued as it goes.
+    const auto before = replies.size();
     bool polled = false;
-    while (!awaited.empty()) {
+    while (true) {
         auto* message = dbus_connection_pop_message(connection_);
         if (!message) {
-            // Past the deadline, what has arrived is still read once, without waiting.
+            if (replies.size() > before) return;
             int wait = millisecondsUntil(deadline);
             if ((wait == 0 && polled) || !isConnected()) return;
             polled = polled || wait == 0;
@@ -388,8 +415,8 @@ void AtspiWire::collect(const std::vector<std::uint32_t>& serials,
         }
         auto type = dbus_message_get_type(message);
         auto serial = dbus_message_get_reply_serial(message);
-        if ((type == DBUS_MESSAGE_TYPE_METHOD_RETURN || type == DBUS_MESSAGE_TYPE_ERROR) && awaited.erase(serial)) {
-            replies.emplace(serial, AtspiWireReply(message));
+        if ((type == DBUS_MESSAGE_TYPE_METHOD_RETURN || type == DBUS_MESSAGE_TYPE_ERROR) && awaits(serial)) {
+            replies.emplace_back(serial, AtspiWireReply(message));
             continue;
         }
         dbus_message_unref(message);  // a late reply, a signal or a call to us: nobody waits for it

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -72,13 +73,17 @@ public:
     AtspiWireCall& add(std::uint32_t value);
     AtspiWireCall& add(bool value);
     AtspiWireCall& add(const char* value);
+    // An object path; a malformed one (libdbus would abort) leaves the call unsendable.
+    AtspiWireCall& addPath(const std::string& path);
     // A Collection match rule asking for objects having every state of the set.
     AtspiWireCall& addStateMatchRule(std::uint64_t states);
 
     DBusMessage* message() const { return message_; }
     bool isValid() const { return message_ != nullptr; }
+    const AtspiRef& target() const { return target_; }
 
 private:
+    AtspiRef target_;
     DBusMessage* message_ = nullptr;
 };
 
@@ -109,6 +114,10 @@ public:
     // Reads until every serial has its reply, or until the deadline; replies land in `replies`.
     void collect(const std::vector<std::uint32_t>& serials, std::unordered_map<std::uint32_t, AtspiWireReply>& replies,
                  Deadline deadline);
+    // Waits until the deadline for the first reply to an awaited call, then takes the ones that have
+    // come with it without waiting more. Past the deadline, what has arrived is still read once.
+    using Awaits = std::function<bool(std::uint32_t serial)>;
+    void receive(const Awaits& awaits, std::vector<std::pair<std::uint32_t, AtspiWireReply>>& replies, Deadline deadline);
     // Drops whatever was received for calls nobody waits for any more.
     void discardStale();
 
