@@ -20,14 +20,13 @@ bool isOutside(const AtspiNode& node, const std::optional<CGRect>& area) {
     return !CGRectIntersectsRect(node.extents, *area);
 }
 
-// A control whose members are never targets of their own: a link or a combo box, a button with at
-// most one member (its label). Their members are read for their states only, which is what a
-// list of visible members needs; but a nameless button's, whose text may lie in labels a box or two
-// down (GTK 4's font button), are read whole.
+// A control whose members are never targets of their own: a combo box, a button with at most one
+// member (its label). Their members are read for their states only, which is what a list of
+// visible members needs; but a nameless button's, whose text may lie in labels a box or two down
+// (GTK 4's font button), are read whole.
 bool keepsItsMembers(const AtspiNode& node) {
     const bool nameless = node.has(F::name) && node.name.empty();
-    return node.role == atspiRole::link || node.role == atspiRole::comboBox ||
-           (node.role == atspiRole::pushButton && node.childCount < 2 && !nameless);
+    return node.role == atspiRole::comboBox || (node.role == atspiRole::pushButton && node.childCount < 2 && !nameless);
 }
 
 // A sheet that makes its cells when asked (LibreOffice Calc lists 2^31 of them, as descendants it
@@ -37,6 +36,10 @@ bool managesMembers(const AtspiNode& node) { return atspiState::has(node.states,
 bool makesMembersOnDemand(const AtspiNode& node) {
     return managesMembers(node) && (node.childCount < 0 || node.childCount > static_cast<int>(kMaxChildren));
 }
+
+// A link is a target as a whole and nothing looks inside it (Chromium lists its text as a member):
+// its members are not read at all, two calls per link fewer.
+bool isClosed(const AtspiNode& node) { return node.role == atspiRole::link; }
 
 // Where VISIBLE stands for SHOWING (GTK 4), the widgets of pages not shown (a stack's other pages)
 // are VISIBLE too, with an empty frame: nothing under them is on the screen.
@@ -93,7 +96,8 @@ void AtspiWalk::factsAnswered(AtspiNode& node) {
     if (node.has(F::childCount) && node.childCount == 0) node.set(F::children);  // a leaf: nothing to ask
     if (isHiddenVisible(node, rules)) node.states &= ~atspiState::bit(atspiState::showing);
     askRoleName(node);
-    const bool expands = isShowing(node) && node.childCount > 0 && !isOutside(node, area_) && depth_.at(node.ref) < kMaxDepth;
+    const bool expands = isShowing(node) && node.childCount > 0 && !isOutside(node, area_) && !isClosed(node) &&
+                         depth_.at(node.ref) < kMaxDepth;
     if (expands) expand(node);
     if (!isShowing(node)) return;
     // A combo box's chosen item is read from its members' list, once that is in.

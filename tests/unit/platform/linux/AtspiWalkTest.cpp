@@ -23,6 +23,7 @@ struct Object {
     std::uint64_t states = kShowing;
     CGRect frame = CGRectMake(0, 0, 100, 20);
     std::vector<AtspiRef> children;
+    std::string name = "Named";
     bool silent = false;  // a stopped part of the application: every call fails
 };
 
@@ -78,6 +79,7 @@ private:
                 continue;
             }
             if (field == F::role) node.role = object.role;
+            if (field == F::name) node.name = object.name;
             if (field == F::states) node.states = object.states;
             if (field == F::childCount) node.childCount = static_cast<int>(object.children.size());
             if (field == F::children) node.children = object.children;
@@ -137,6 +139,8 @@ struct Page {
         panel = application.add(window, {});
         link = application.add(panel, {.role = atspiRole::link});
         linkText = application.add(link, {.role = atspiRole::label});
+        button = application.add(panel, {.role = atspiRole::pushButton});
+        buttonLabel = application.add(button, {.role = atspiRole::label});
         hidden = application.add(panel, {.states = 0});
         hiddenChild = application.add(hidden, {});
         farAway = application.add(panel, {.frame = CGRectMake(0, 5000, 100, 20)});
@@ -146,11 +150,11 @@ struct Page {
         document = application.add(panel, {.role = kDocument});
         for (int i = 0; i < 100; ++i) application.add(document, {.role = atspiRole::pushButton});
         // Members that list their ancestors again: loops in the application's tree.
-        application.objects.at(linkText).children.push_back(window);
+        application.objects.at(buttonLabel).children.push_back(window);
         group = application.add(panel, {});
         application.objects.at(group).children.push_back(panel);
     }
-    AtspiRef window, panel, link, linkText, hidden, hiddenChild, farAway, farChild, combo, comboMenu, document, group;
+    AtspiRef window, panel, link, linkText, button, buttonLabel, hidden, hiddenChild, farAway, farChild, combo, comboMenu, document, group;
 };
 
 TEST(AtspiWalk, ReadsTheSameNodesWhateverOrderTheAnswersComeIn) {
@@ -162,16 +166,17 @@ TEST(AtspiWalk, ReadsTheSameNodesWhateverOrderTheAnswersComeIn) {
         SCOPED_TRACE(static_cast<int>(order));
 
         EXPECT_EQ(run.longLists, 1) << "the long list is narrowed once, not listed whole";
-        // window, panel, link + its text, hidden, far away, combo + its menu, document + 3 shown members, group
-        EXPECT_EQ(run.nodes.size(), 13U);
+        // window, panel, link, button + its label, hidden, far away, combo + its menu, document + 3 shown
+        // members, group
+        EXPECT_EQ(run.nodes.size(), 14U);
         EXPECT_EQ(std::count_if(application.answered.begin(), application.answered.end(),
                                 [&](const AtspiRequest& r) { return r.node->ref == page.panel && (r.fields & fieldBit(F::role)); }),
                   1)
             << "the panel listed again by its member is read once";
-        for (const auto& skipped : {page.hiddenChild, page.farChild}) EXPECT_FALSE(run.nodes.count(skipped));
-        EXPECT_FALSE(run.nodes.at(page.linkText).has(F::role)) << "a link's members are read for their states only";
-        EXPECT_TRUE(run.nodes.at(page.linkText).has(F::states));
-        EXPECT_FALSE(application.answeredAt(page.linkText, F::children)) << "nor walked further (the loop back)";
+        for (const auto& skipped : {page.hiddenChild, page.farChild, page.linkText}) EXPECT_FALSE(run.nodes.count(skipped));
+        EXPECT_FALSE(run.nodes.at(page.buttonLabel).has(F::role)) << "a button's label is read for its states only";
+        EXPECT_TRUE(run.nodes.at(page.buttonLabel).has(F::states));
+        EXPECT_FALSE(application.answeredAt(page.buttonLabel, F::children)) << "nor walked further (the loop back)";
         EXPECT_FALSE(run.walk->detailed().count(page.hidden)) << "details only for what is showing";
         EXPECT_TRUE(run.walk->detailed().count(page.farAway));
         EXPECT_TRUE(run.walk->detailed().count(page.link));
