@@ -39,7 +39,9 @@ TheInput::TheInput() : panel_(Panel::create()) {
     view_->fitPanelToContent();
 }
 
-TheInput::~TheInput() = default;
+TheInput::~TheInput() {
+    if (focusedInputRead_) focusedInputRead_->wait();
+}
 
 bool TheInput::isVisible() const { return panel_->isVisible(); }
 
@@ -107,18 +109,19 @@ void TheInput::placeAboveInputWhenRead(const Screen& screen, double firstScreenH
         if (auto& display = AppCore::shared().displayEngine) display->setCachedFocusedInput(*input);
         setFrameOrigin(clampedOrigin(*input, screen, panel_->frame().size));
     };
-    runTask(TaskPriority::high, [read, firstScreenHeight, place, opening = openingsEnded_,
+    focusedInputRead_ = runTask(TaskPriority::high, [read, firstScreenHeight, place, opening = openingsEnded_,
                                  alive = std::weak_ptr<int>(lifetime_), this](const TaskHandle&) {
         auto input = displayReads::focusedInputRead(firstScreenHeight);
+        // Queued before the waiter hears of it: once told, the main thread may end the run loop.
+        RunLoop::main().runSoon([read, input, place, opening, alive, this] {
+            if (alive.expired() || read->placed || opening != openingsEnded_ || !isVisible()) return;
+            place(input);
+        });
         {
             std::lock_guard lock(read->mutex);
             read->answer = input;
         }
         read->answered.notify_all();
-        RunLoop::main().runSoon([read, input, place, opening, alive, this] {
-            if (alive.expired() || read->placed || opening != openingsEnded_ || !isVisible()) return;
-            place(input);
-        });
     });
     std::unique_lock lock(read->mutex);
     if (!read->answered.wait_for(lock, kFocusedInputPatience, [&] { return read->answer.has_value(); })) return;

@@ -11,6 +11,7 @@
 #include "display/Screen.h"
 #include "platform/Geometry.h"
 #include "platform/Setting.h"
+#include "platform/Tasks.h"
 
 namespace swisky {
 
@@ -77,6 +78,9 @@ private:
     std::uint64_t openingsEnded_ = 0;
     // Answers that come back to the main thread find this gone once The Input is.
     std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
+    // The last read of the focused input; The Input waits for it when it goes, so that no read of
+    // it outlives the platform.
+    Task focusedInputRead_;
 };
 
 }  // namespace swisky

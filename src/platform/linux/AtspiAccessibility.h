@@ -42,6 +42,9 @@ public:
     // or its window without a document yet), worth another try; true once done, or when it no longer
     // is in front.
     bool prepareFrontWindow(pid_t pid);
+    // Reads the application's front window in the background for an opening's questions about it
+    // (another window of it came to the front, or it was in front before Swisky started).
+    void readFrontWindowSoon(pid_t pid);
 
     bool isProcessTrusted() override;
     void promptForTrust() override;

@@ -39,6 +39,14 @@ std::optional<AtspiRef> AtspiAccessibility::readFrontWindow(const AtspiRef& app)
     return window;
 }
 
+void AtspiAccessibility::readFrontWindowSoon(pid_t pid) {
+    runTask(TaskPriority::low, [weak = weak_from_this(), pid](const TaskHandle&) {
+        auto self = weak.lock();
+        if (!self || !self->bus_->isConnected()) return;
+        if (auto app = self->bus_->applicationOfPid(pid)) self->refreshFrontWindowSoon(*app);
+    });
+}
+
 void AtspiAccessibility::refreshFrontWindowSoon(const AtspiRef& app) {
     auto weak = weak_from_this();
     if (weak.expired() || !frontWindows_.beginRefresh(app.bus, std::chrono::steady_clock::now())) return;

@@ -20,6 +20,11 @@ void LinuxActivationWatcher::addObserver(ObserverToken token,
 
 void LinuxActivationWatcher::removeObserver(ObserverToken token) { observers_.erase(token); }
 
+void LinuxActivationWatcher::setWindowChangeHandler(std::function<void(pid_t)> handler) {
+    startWatching();
+    windowChangeHandler_ = std::move(handler);
+}
+
 void LinuxActivationWatcher::startWatching() {
     if (notifier_ || !watcher_) return;
     watcher_->watchRootProperties();
@@ -33,7 +38,10 @@ void LinuxActivationWatcher::onWatcherReadable() {
     if (!watcher_->takeActiveWindowChanged()) return;
     auto app = activeApplication_();
     std::optional<pid_t> pid = app ? std::optional(app->processIdentifier) : std::nullopt;
-    if (pid == lastActivePid_) return;
+    if (pid == lastActivePid_) {
+        if (pid && windowChangeHandler_) windowChangeHandler_(*pid);
+        return;
+    }
     lastActivePid_ = pid;
     if (!app) return;
     auto snapshot = observers_;

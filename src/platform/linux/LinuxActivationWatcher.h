@@ -30,6 +30,8 @@ public:
 
     void addObserver(ObserverToken token, std::function<void(const NSRunningApplication&)> handler);
     void removeObserver(ObserverToken token);
+    // Hears of every other change of the active window within the same application, with its process.
+    void setWindowChangeHandler(std::function<void(pid_t)> handler);
 
 private:
     void startWatching();
@@ -39,6 +41,7 @@ private:
     std::unique_ptr<X11Connection> watcher_;
     std::unique_ptr<QSocketNotifier> notifier_;
     std::map<ObserverToken, std::function<void(const NSRunningApplication&)>> observers_;
+    std::function<void(pid_t)> windowChangeHandler_;
     std::optional<pid_t> lastActivePid_;
 };
 

@@ -49,6 +49,13 @@ void installLinuxPlatform() {
     workspace->observeDidActivateApplication([weak = std::weak_ptr(accessibility)](const NSRunningApplication& app) {
         if (app.processIdentifier != getpid()) prepareFrontWindow(weak, app.processIdentifier, kPrepareAttempts);
     });
+    // An opening asks which window is in front and where without calling the application: read
+    // in the background whenever another window comes to the front, and for the one in front now.
+    auto readFrontWindow = [weak = std::weak_ptr(accessibility)](pid_t pid) {
+        if (auto accessibility = weak.lock(); accessibility && pid != getpid()) accessibility->readFrontWindowSoon(pid);
+    };
+    workspace->observeWindowChangesWithinApplications(readFrontWindow);
+    if (auto front = workspace->frontmostApplication()) readFrontWindow(front->processIdentifier);
     Platform::Backends backends;
     backends.accessibility = accessibility;
     backends.windowServer = std::make_shared<X11WindowServer>(X11Connection::open(), firstScreenHeight);

@@ -96,6 +96,10 @@ ObserverToken LinuxWorkspace::observeDidActivateApplication(std::function<void(c
 
 void LinuxWorkspace::removeActivationObserver(ObserverToken token) { d_->activation.removeObserver(token); }
 
+void LinuxWorkspace::observeWindowChangesWithinApplications(std::function<void(pid_t)> handler) {
+    d_->activation.setWindowChangeHandler(std::move(handler));
+}
+
 std::vector<NSScreen> LinuxWorkspace::screens() { return desktopScreens(); }
 
 std::optional<NSScreen> LinuxWorkspace::mainScreen() { return desktopMainScreen(); }

@@ -20,6 +20,8 @@ public:
     bool isVoiceOverEnabled() override;
     bool openURL(const std::string& url) override;
     ObserverToken observeDidActivateApplication(std::function<void(const NSRunningApplication&)> handler) override;
+    // Another window of the active application became the active one (a dialog, a second window).
+    void observeWindowChangesWithinApplications(std::function<void(pid_t)> handler);
     void removeActivationObserver(ObserverToken token) override;
 
     std::vector<NSScreen> screens() override;
