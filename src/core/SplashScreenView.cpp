@@ -22,7 +22,7 @@ QLabel* centredText(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setWordWrap(true);
-    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     return label;
 }
 
@@ -62,6 +62,9 @@ SplashScreenView::SplashScreenView(QWidget* parent) : QWidget(parent) {
     layout->addStretch(1);
     layout->addWidget(grant_);
     layout->addWidget(quit_);
+    // The wrapped texts' heights depend on the width: the view's height follows from its fixed width,
+    // or the panel would be sized from the labels' unwrapped hints and cut the title's last line off.
+    setFixedHeight(heightForWidth(kWidth));
     grant_->setFocus();
 }
 
