@@ -18,6 +18,7 @@ void SettingsScene::showSettingsWindow() {
     if (!window_) {
         window_ = std::make_unique<SettingsView>();
         installCommands();
+        window_->centreOnScreen();
     }
     window_->show();
     window_->raise();

@@ -1,5 +1,6 @@
 #include "core/StatusBarController.h"
 
+#include <QCursor>
 #include <QIcon>
 #include <QMenu>
 #include <QPainter>
@@ -71,6 +72,10 @@ StatusBarController::~StatusBarController() = default;
 void StatusBarController::setUpStatusItem() {
     statusItem_ = std::make_unique<QSystemTrayIcon>(windIcon());
     statusItem_->setToolTip("Swisky");
+    // A click on the icon opens its menu, as a right click does: the menu is all the icon offers.
+    connect(statusItem_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger) popUpMenu();
+    });
     applyMenuBarIconSettings();
 }
 
@@ -101,6 +106,13 @@ void StatusBarController::setUpMenu() {
 
     connect(&menu, &QMenu::aboutToShow, this, [this] { menuNeedsUpdate(menu_.get()); });
     statusItem_->setContextMenu(&menu);
+}
+
+// Below the icon where the tray tells where it is, else at the pointer.
+void StatusBarController::popUpMenu() {
+    if (!menu_ || menu_->isVisible()) return;
+    const QRect icon = statusItem_->geometry();
+    menu_->popup(icon.isValid() ? icon.bottomLeft() : QCursor::pos());
 }
 
 void StatusBarController::menuNeedsUpdate(QMenu* menu) { updateNotWorkingOnItem(menu); }

@@ -55,6 +55,7 @@ public:
 private:
     void setUpStatusItem();
     void setUpMenu();
+    void popUpMenu();
 
     std::unique_ptr<QMenu> menu_;
     std::unique_ptr<QSystemTrayIcon> statusItem_;

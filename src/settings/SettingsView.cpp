@@ -1,9 +1,14 @@
 #include "settings/SettingsView.h"
 
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStyle>
 #include <QTabWidget>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "settings/ExtraPane.h"
 #include "settings/GeneralPane.h"
@@ -88,6 +93,27 @@ void SettingsView::fitCurrentPane() {
     tabs_->updateGeometry();
     layout()->invalidate();
     layout()->activate();
+    keepOnScreen();
+}
+
+void SettingsView::centreOnScreen() {
+    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen || !isWindow()) return;
+    layout()->activate();
+    const QRect area = screen->availableGeometry();
+    move(area.center() - QPoint(width() / 2, height() / 2));
+    keepOnScreen();
+}
+
+// A taller pane grows the window downwards: it moves up as far as needed to stay whole on its screen.
+void SettingsView::keepOnScreen() {
+    QScreen* screen = this->screen();
+    if (!screen || !isWindow()) return;
+    const QRect area = screen->availableGeometry();
+    const QRect frame = frameGeometry();
+    const int overhang = std::min(frame.bottom() - area.bottom(), frame.top() - area.top());
+    if (overhang > 0) move(pos() - QPoint(0, overhang));
 }
 
 }  // namespace swisky

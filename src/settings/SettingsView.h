@@ -16,9 +16,14 @@ public:
 
     QTabWidget* tabs() const { return tabs_; }
 
+    // In the middle of the screen under the pointer; the window manager would put it anywhere, even
+    // partly off the screen.
+    void centreOnScreen();
+
 private:
     void addPane(QWidget* pane, SettingsSymbol symbol, const char* title);
     void fitCurrentPane();
+    void keepOnScreen();
 
     QTabWidget* tabs_;
 };

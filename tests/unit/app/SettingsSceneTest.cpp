@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QScreen>
+#include <QTabWidget>
 
 #include "app/SettingsScene.h"
 #include "core/AppCore.h"
@@ -35,6 +37,23 @@ TEST_F(SettingsSceneTest, OpenSettingsWindowShowsTheOneSettingsWindow) {
     openSettingsWindow();
     EXPECT_EQ(scene.window(), first);
     EXPECT_TRUE(scene.window()->isVisible());
+}
+
+// Opened in the middle of the screen, and a taller pane never pushes the window off its bottom.
+TEST_F(SettingsSceneTest, TheWindowOpensInTheMiddleAndStaysWholeOnTheScreen) {
+    SettingsScene scene;
+    openSettingsWindow();
+    SettingsView* window = scene.window();
+    ASSERT_NE(window, nullptr);
+    const QRect area = window->screen()->availableGeometry();
+    EXPECT_LE((window->frameGeometry().center() - area.center()).manhattanLength(), 2);
+    for (int i = 0; i < window->tabs()->count(); ++i) {
+        SCOPED_TRACE(i);
+        window->tabs()->setCurrentIndex(i);
+        if (window->frameGeometry().height() <= area.height()) {
+            EXPECT_TRUE(area.contains(window->frameGeometry()));
+        }
+    }
 }
 
 TEST_F(SettingsSceneTest, AGoneSceneNoLongerAnswers) {

@@ -166,5 +166,18 @@ TEST_F(StatusBarControllerTest, SettingsQuitAndUpdateChecksReachTheirTargets) {
     EXPECT_EQ(sim->terminateSelfCount(), 1);
 }
 
+// A plain click on the icon opens the menu like a right click; a double click opens nothing more.
+TEST_F(StatusBarControllerTest, AClickOnTheIconOpensTheMenu) {
+    controller = std::make_unique<StatusBarController>();
+    QMenu* menu = controller->menu();
+    Q_EMIT controller->statusItem()->activated(QSystemTrayIcon::DoubleClick);
+    EXPECT_FALSE(menu->isVisible());
+    Q_EMIT controller->statusItem()->activated(QSystemTrayIcon::Trigger);
+    EXPECT_TRUE(menu->isVisible());
+    // Opened like any other time: it names the frontmost application.
+    EXPECT_EQ(items()[2]->text(), "Not working on \"Text Editor\"?");
+    menu->hide();
+}
+
 }  // namespace
 }  // namespace swisky
