@@ -133,6 +133,18 @@ std::string joinedTexts(const std::vector<AtspiNode*>& labels) {
     return text;
 }
 
+// An editable combo box shows what its entry holds (GTK 3's has no chosen item then).
+void takeTheTextOfItsEntry(AtspiNode& comboBox, NodeMap& nodes) {
+    for (const auto* child : showingChildren(comboBox, nodes)) {
+        if ((child->role != atspiRole::text && child->role != atspiRole::entry) || !child->has(AtspiField::text)) continue;
+        if (child->text.empty()) return;
+        comboBox.chosenText = child->text;
+        comboBox.set(AtspiField::chosenItem);
+        comboBox.set(AtspiField::chosenText);
+        return;
+    }
+}
+
 void hide(AtspiNode& node, NodeMap& nodes) {
     node.states &= ~atspiState::bit(atspiState::showing);
     auto parent = nodes.find(node.parent);
@@ -258,6 +270,8 @@ void settleShownTexts(NodeMap& nodes) {
             hidden.push_back(&node);
         } else if (showsItsName(node)) {
             node.textInChildren = childrenHoldTheText(node, showingChildren(node, nodes));
+        } else if (node.role == atspiRole::comboBox && node.chosenText.empty()) {
+            takeTheTextOfItsEntry(node, nodes);
         }
     }
     for (auto* node : hidden) hide(*node, nodes);

@@ -17,6 +17,7 @@ namespace swisky {
 //   fields) stop showing;
 // - a nameless control whose labels lie a box or two further down (GTK 4's font button) takes their
 //   texts;
+// - an editable combo box shows its entry's text as its value (GTK 3);
 // - a heading that holds its text itself (Firefox, LibreOffice) gets that text as a static text child
 //   of its own, as Chromium gives it: headings are passed through, and only their children are
 //   Targets.

@@ -128,6 +128,31 @@ TEST(AtspiShownTextsTest, ANamelessButtonTakesTheLabelsItsBoxesHold) {
     EXPECT_TRUE(tree.showing(namedLabel));
 }
 
+// GTK 3's editable combo box has no chosen item: what it shows is its entry's text.
+TEST(AtspiShownTextsTest, AnEditableComboBoxShowsItsEntrysText) {
+    Tree tree;
+    auto root = tree.add({}, atspiRole::frame, "GTK Widget Factory", {{0, 0}, {1590, 858}});
+    auto editable = tree.add(root, atspiRole::comboBox, "", {{132, 190}, {356, 34}});
+    tree.add(editable, atspiRole::menu, "", {{0, 0}, {1, 1}});
+    auto entry = tree.add(editable, atspiRole::text, "", {{132, 190}, {320, 34}});
+    tree.nodes.at(entry).text = "comboboxentry";
+    tree.nodes.at(entry).set(F::text);
+    tree.nodes.at(editable).fail(F::chosenItem, kAXErrorCannotComplete);
+    // A select whose list has chosen an item keeps it.
+    auto chosen = tree.add(root, atspiRole::comboBox, "", {{450, 312}, {68, 23}});
+    tree.add(chosen, atspiRole::menu, "", {{450, 312}, {68, 23}});
+    tree.nodes.at(chosen).chosenText = "Small";
+    for (auto field : {F::chosenItem, F::chosenText}) tree.nodes.at(chosen).set(field);
+
+    settleShownTexts(tree.nodes);
+
+    Value value;
+    EXPECT_EQ(nodeAttribute(tree[editable], "AXValue", value), kAXErrorSuccess);
+    EXPECT_EQ(value.text(), "comboboxentry");
+    EXPECT_EQ(nodeAttribute(tree[chosen], "AXValue", value), kAXErrorSuccess);
+    EXPECT_EQ(value.text(), "Small");
+}
+
 TEST(AtspiShownTextsTest, TextSplitIntoStaticTextsIsAGroupAndBlankPiecesAreNotShown) {
     Tree tree;
     auto root = tree.add({}, atspiRole::frame, "Order form", {{0, 0}, {1050, 980}});
