@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <optional>
 #include <tuple>
 
@@ -92,6 +93,22 @@ TEST_F(OwnWindowFrontmostDesktopTest, FrontWindowSourceReadsOurOwnWindow) {
     auto elements = gatherOffMainThread([] { return AXEngine2{}.frontmostWindowElements(getpid()); }, 10);
     ASSERT_TRUE(elements);
     EXPECT_NE(findTitled(*elements, AccessibilityElementRole::button, "Own Button"), nullptr);
+}
+
+// Our own accessibility is answered by our main thread, so it must never wait for it there (a
+// preview of the settings window places the canvas over our own front window): the front window
+// is read in the background when it comes to the front.
+TEST_F(OwnWindowFrontmostDesktopTest, OurOwnFrontWindowIsKnownWithoutAskingOurselves) {
+    DisplayEngine display;
+    display.forgetFocusedObjects();
+    waitUntil([] { return false; }, 0.5);  // an idle moment in which the background read is answered
+    auto start = std::chrono::steady_clock::now();
+    auto window = display.mainWindow();
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    display.forgetFocusedObjects();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->number, static_cast<std::int64_t>(front.winId()));
+    EXPECT_LT(seconds, 0.2) << "the main thread waited for its own answer (the call's timeout is 0.25 s)";
 }
 
 }  // namespace

@@ -46,14 +46,17 @@ void installLinuxPlatform() {
     auto accessibility = std::make_shared<AtspiAccessibility>();
     // A browser lays its page out for the accessibility bus only when asked: asked as soon as it
     // comes to the front, so that the page is ready when The Input opens on it.
-    workspace->observeDidActivateApplication([weak = std::weak_ptr(accessibility)](const NSRunningApplication& app) {
-        if (app.processIdentifier != getpid()) prepareFrontWindow(weak, app.processIdentifier, kPrepareAttempts);
-    });
     // An opening asks which window is in front and where without calling the application: read
     // in the background whenever another window comes to the front, and for the one in front now.
+    // Our own windows too (the settings window's previews): our accessibility is answered by our
+    // main thread, which cannot answer while it waits for the answer.
     auto readFrontWindow = [weak = std::weak_ptr(accessibility)](pid_t pid) {
-        if (auto accessibility = weak.lock(); accessibility && pid != getpid()) accessibility->readFrontWindowSoon(pid);
+        if (auto accessibility = weak.lock()) accessibility->readFrontWindowSoon(pid);
     };
+    workspace->observeDidActivateApplication([weak = std::weak_ptr(accessibility), readFrontWindow](const NSRunningApplication& app) {
+        if (app.processIdentifier == getpid()) readFrontWindow(app.processIdentifier);
+        else prepareFrontWindow(weak, app.processIdentifier, kPrepareAttempts);
+    });
     workspace->observeWindowChangesWithinApplications(readFrontWindow);
     if (auto front = workspace->frontmostApplication()) readFrontWindow(front->processIdentifier);
     Platform::Backends backends;
