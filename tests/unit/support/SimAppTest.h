@@ -28,6 +28,7 @@ protected:
     }
 
     void TearDown() override {
+        waitForTheWarmUp();
         clearCore();
         RunLoop::install(nullptr);
     }

@@ -25,6 +25,7 @@ protected:
     }
 
     void TearDown() override {
+        waitForTheWarmUp();
         AppCore::shared().axEngine.reset();
         AppCore::shared().displayEngine.reset();
         DisplayEngine{}.forgetFocusedObjects();
