@@ -3,9 +3,7 @@
 
 #include <chrono>
 
-#include <QProcess>
-
-#include "DesktopTestSupport.h"
+#include "BusPeer.h"
 #include "platform/linux/AtspiAccessibility.h"
 #include "platform/linux/AtspiElement.h"
 #include "platform/linux/AtspiNode.h"
@@ -34,21 +32,11 @@ void PrintTo(const Flood& flood, std::ostream* os) { *os << flood.name; }
 class FloodingPeerDesktopTest : public ::testing::TestWithParam<Flood> {
 protected:
     void SetUp() override {
-        peer.setProcessChannelMode(QProcess::SeparateChannels);
-        peer.setReadChannel(QProcess::StandardOutput);
-        peer.start("/usr/bin/python3", {QString(SWISKY_DESKTOP_DIR) + "/flooding_peer.py",
-                                        QString::number(GetParam().children), GetParam().toolkit});
-        ASSERT_TRUE(peer.waitForStarted(5000));
-        ASSERT_TRUE(waitUntil([&] { return peer.canReadLine(); }, 60)) << "the flooding peer did not come up";
-        bus = peer.readLine().trimmed().toStdString();
+        bus = peer.start("flooding_peer.py", {QString::number(GetParam().children), GetParam().toolkit});
+        ASSERT_FALSE(bus.empty()) << "the flooding peer did not come up";
     }
 
-    void TearDown() override {
-        peer.kill();
-        peer.waitForFinished(3000);
-    }
-
-    QProcess peer;
+    BusPeer peer;
     std::string bus;
 };
 

@@ -2,9 +2,7 @@
 
 #include <chrono>
 
-#include <QProcess>
-
-#include "DesktopTestSupport.h"
+#include "BusPeer.h"
 #include "platform/linux/AtspiAccessibility.h"
 #include "platform/linux/AtspiElement.h"
 
@@ -26,20 +24,11 @@ void PrintTo(const Path& path, std::ostream* os) { *os << path.name; }
 class OnDemandSheetDesktopTest : public ::testing::TestWithParam<Path> {
 protected:
     void SetUp() override {
-        peer.setProcessChannelMode(QProcess::SeparateChannels);
-        peer.setReadChannel(QProcess::StandardOutput);
-        peer.start("/usr/bin/python3", {QString(SWISKY_DESKTOP_DIR) + "/sheet_peer.py", GetParam().toolkit, "20"});
-        ASSERT_TRUE(peer.waitForStarted(5000));
-        ASSERT_TRUE(waitUntil([&] { return peer.canReadLine(); }, 60)) << "the sheet peer did not come up";
-        bus = peer.readLine().trimmed().toStdString();
+        bus = peer.start("sheet_peer.py", {GetParam().toolkit, "20"});
+        ASSERT_FALSE(bus.empty()) << "the sheet peer did not come up";
     }
 
-    void TearDown() override {
-        peer.kill();
-        peer.waitForFinished(3000);
-    }
-
-    QProcess peer;
+    BusPeer peer;
     std::string bus;
 };
 

@@ -13,9 +13,9 @@ is ready; it runs until killed.
 import sys
 
 import dbus
-import dbus.mainloop.glib
 import dbus.service
-from gi.repository import GLib
+
+from bus_peer import BusPeer, serve
 
 ROLE_FRAME, ROLE_PUSH_BUTTON = 23, 43
 STATE_SHOWING, STATE_VISIBLE = 25, 30
@@ -39,12 +39,10 @@ def cache_items(bus, count):
     return items
 
 
-class Peer(dbus.service.FallbackObject):
+class Peer(BusPeer):
     def __init__(self, bus, count, toolkit):
-        super().__init__(bus, "/")
-        self.bus_name = bus.get_unique_name()
+        super().__init__(bus, toolkit)
         self.count = count
-        self.toolkit = toolkit
         self.children = child_refs(self.bus_name, count)
         # Built before it is ready: only a toolkit with a cache is asked for it.
         self.items = cache_items(self.bus_name, count) if toolkit.lower().startswith("gtk") else []
@@ -53,22 +51,11 @@ class Peer(dbus.service.FallbackObject):
         window = path == WINDOW
         return {"Name": "Flood" if window else "b", "Description": "",
                 "ChildCount": dbus.Int32(self.count if window else 0),
-                "Parent": dbus.Struct((self.bus_name, dbus.ObjectPath(ROOT if window else WINDOW)), signature="so")}
+                "Parent": self.ref(ROOT if window else WINDOW)}
 
     @dbus.service.method("org.a11y.atspi.Cache", out_signature="a((so)(so)(so)iiassusau)")
     def GetItems(self):
         return self.items
-
-    @dbus.service.method("org.freedesktop.DBus.Properties", in_signature="ss", out_signature="v", path_keyword="path")
-    def Get(self, interface, name, path):
-        values = dict(self.properties(path), ToolkitName=self.toolkit, Version="3.24")
-        if name not in values:
-            raise dbus.exceptions.DBusException("no such property", name="org.freedesktop.DBus.Error.UnknownProperty")
-        return values[name]
-
-    @dbus.service.method("org.freedesktop.DBus.Properties", in_signature="s", out_signature="a{sv}", path_keyword="path")
-    def GetAll(self, interface, path):
-        return self.properties(path)
 
     @dbus.service.method("org.a11y.atspi.Accessible", out_signature="au")
     def GetState(self):
@@ -118,12 +105,7 @@ class Peer(dbus.service.FallbackObject):
 def main():
     count = int(sys.argv[1]) if len(sys.argv) > 1 else 20000
     toolkit = sys.argv[2] if len(sys.argv) > 2 else "flood"
-    dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
-    address = dbus.SessionBus().call_blocking("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", "", [])
-    bus = dbus.bus.BusConnection(str(address))
-    peer = Peer(bus, count, toolkit)
-    print(peer.bus_name, flush=True)
-    GLib.MainLoop().run()
+    serve(lambda bus: Peer(bus, count, toolkit))
 
 
 if __name__ == "__main__":

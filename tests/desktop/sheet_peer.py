@@ -14,9 +14,9 @@ import sys
 import time
 
 import dbus
-import dbus.mainloop.glib
 import dbus.service
-from gi.repository import GLib
+
+from bus_peer import BusPeer, serve
 
 ROLE_FRAME, ROLE_PUSH_BUTTON, ROLE_TABLE = 23, 43, 55
 STATE_SHOWING, STATE_VISIBLE, STATE_MANAGES_DESCENDANTS = 25, 30, 31
@@ -33,15 +33,10 @@ def states(path):
     return dbus.Array([dbus.UInt32(word), dbus.UInt32(0)], signature="u")
 
 
-class Peer(dbus.service.FallbackObject):
+class Peer(BusPeer):
     def __init__(self, bus, toolkit, busy):
-        super().__init__(bus, "/")
-        self.bus_name = bus.get_unique_name()
-        self.toolkit = toolkit
+        super().__init__(bus, toolkit)
         self.busy = busy
-
-    def ref(self, path):
-        return dbus.Struct((self.bus_name, dbus.ObjectPath(path)), signature="so")
 
     def visit_every_cell(self):
         time.sleep(self.busy)
@@ -60,17 +55,6 @@ class Peer(dbus.service.FallbackObject):
                 ((self.bus_name, BUTTON), root, window, 0, 0, INTERFACES, "Bold", ROLE_PUSH_BUTTON, "", shown),
                 ((self.bus_name, TABLE), root, window, 1, -1, INTERFACES, "Sheet Boats", ROLE_TABLE, "",
                  [int(word) for word in states(TABLE)])]
-
-    @dbus.service.method("org.freedesktop.DBus.Properties", in_signature="ss", out_signature="v", path_keyword="path")
-    def Get(self, interface, name, path):
-        values = dict(self.properties(path), ToolkitName=self.toolkit, Version="3.24")
-        if name not in values:
-            raise dbus.exceptions.DBusException("no such property", name="org.freedesktop.DBus.Error.UnknownProperty")
-        return values[name]
-
-    @dbus.service.method("org.freedesktop.DBus.Properties", in_signature="s", out_signature="a{sv}", path_keyword="path")
-    def GetAll(self, interface, path):
-        return self.properties(path)
 
     @dbus.service.method("org.a11y.atspi.Accessible", out_signature="au", path_keyword="path")
     def GetState(self, path):
@@ -122,12 +106,7 @@ class Peer(dbus.service.FallbackObject):
 def main():
     toolkit = sys.argv[1] if len(sys.argv) > 1 else "sheet"
     busy = float(sys.argv[2]) if len(sys.argv) > 2 else 20
-    dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
-    address = dbus.SessionBus().call_blocking("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", "", [])
-    bus = dbus.bus.BusConnection(str(address))
-    peer = Peer(bus, toolkit, busy)
-    print(peer.bus_name, flush=True)
-    GLib.MainLoop().run()
+    serve(lambda bus: Peer(bus, toolkit, busy))
 
 
 if __name__ == "__main__":
