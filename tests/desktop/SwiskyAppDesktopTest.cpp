@@ -55,10 +55,11 @@ bool windowShown(const std::string& titlePattern) {
 // Lets the other process work for a while (there is nothing of its own to wait for), Qt running here.
 void letSwiskyWork(std::chrono::milliseconds duration) { runEventsFor(duration); }
 
-// Where a process's tray icon is: one of its visible windows, small and at the top where the tray is.
-std::optional<CGPoint> trayIconOf(qint64 pid) {
+// The frames of a process's visible windows, in top-left coordinates.
+std::vector<CGRect> visibleWindowFramesOf(qint64 pid) {
+    std::vector<CGRect> frames;
     auto windows = runTool("xdotool", {"search", "--onlyvisible", "--pid", std::to_string(pid)});
-    if (!windows) return std::nullopt;
+    if (!windows) return frames;
     std::istringstream ids(*windows);
     for (std::string id; ids >> id;) {
         auto shell = runTool("xdotool", {"getwindowgeometry", "--shell", id});
@@ -68,10 +69,22 @@ std::optional<CGPoint> trayIconOf(qint64 pid) {
         for (std::string line; std::getline(lines, line);)
             if (auto equals = line.find('='); equals != std::string::npos)
                 geometry[line.substr(0, equals)] = std::atoi(line.c_str() + equals + 1);
-        if (geometry["HEIGHT"] > 0 && geometry["HEIGHT"] <= 48 && geometry["Y"] < 48)
-            return CGPoint{geometry["X"] + geometry["WIDTH"] / 2.0, geometry["Y"] + geometry["HEIGHT"] / 2.0};
+        frames.push_back(CGRectMake(geometry["X"], geometry["Y"], geometry["WIDTH"], geometry["HEIGHT"]));
     }
+    return frames;
+}
+
+// Where a process's tray icon is: one of its visible windows, small and at the top where the tray is.
+std::optional<CGPoint> trayIconOf(qint64 pid) {
+    for (const CGRect& frame : visibleWindowFramesOf(pid))
+        if (frame.height() > 0 && frame.height() <= 48 && frame.minY() < 48)
+            return CGPoint{frame.minX() + frame.width() / 2.0, frame.minY() + frame.height() / 2.0};
     return std::nullopt;
+}
+
+bool holds(const CGRect& outer, const CGRect& inner) {
+    return inner.minX() >= outer.minX() && inner.minY() >= outer.minY() && inner.maxX() <= outer.maxX() &&
+           inner.maxY() <= outer.maxY();
 }
 
 // A right click on the tray icon; the menu is up once it holds the keyboard.
@@ -171,6 +184,20 @@ TEST_F(SwiskyAppDesktopTest, AURLFromASecondSwiskyOpensTheInputAndReturnClicksTh
     ASSERT_TRUE(waitForAppearances(1)) << "The Input did not open for the URL";
     letSwiskyWork(1s);  // the Targets come once the background gathering is back
     saveScreenshot("app-url-opened-the-input-with-save");
+    // The URL's text is searched before the Targets' window is framed; shown then, it kept a default size
+    // and drew the Targets far from their controls. Apart from The Input, Swisky's windows cover the screen.
+    auto display = runTool("xdotool", {"getdisplaygeometry"});
+    ASSERT_TRUE(display);
+    int width = 0, height = 0;
+    ASSERT_EQ(std::sscanf(display->c_str(), "%d %d", &width, &height), 2);
+    int covering = 0;
+    for (const CGRect& frame : visibleWindowFramesOf(swisky.processId())) {
+        if (frame.height() < 100) continue;  // The Input
+        EXPECT_TRUE(holds(frame, CGRectMake(0, 0, width, height)))
+            << frame.minX() << "," << frame.minY() << " " << frame.width() << "x" << frame.height();
+        ++covering;
+    }
+    EXPECT_GT(covering, 0) << "no window of Swisky's over the application";
     pressKey(kReturnKey);
     EXPECT_TRUE(app.waitForNewActivation("button Save", before)) << ::testing::PrintToString(app.activations());
     EXPECT_TRUE(waitForDisappearances(1));

@@ -131,6 +131,8 @@ protected:
     }
     void applyOrderFront() override {
         updateShape();
+        // Raising a window never shown would map it at the toolkit's default size, and there it stays.
+        if (window_->isHidden()) return;
         window_->raise();
         if (onX11()) X11PanelStacking::raise(window_->winId());
     }
