@@ -19,6 +19,16 @@ void initThreads() {
     std::call_once(once, [] { dbus_threads_init_default(); });
 }
 
+// A connection of our own (never shared with libdbus's other users); null when it cannot be opened.
+DBusConnection* openPrivateConnection(const std::string& address) {
+    initThreads();
+    DBusError error;
+    dbus_error_init(&error);
+    auto* connection = dbus_connection_open_private(address.c_str(), &error);
+    dbus_error_free(&error);
+    return connection;
+}
+
 int millisecondsUntil(AtspiWire::Deadline deadline) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     return static_cast<int>(std::clamp<long long>(left, 0, 60'000));
@@ -336,11 +346,7 @@ AtspiWire::~AtspiWire() {
 }
 
 std::unique_ptr<AtspiWire> AtspiWire::connectToBus(const std::string& address, Deadline deadline) {
-    initThreads();
-    DBusError error;
-    dbus_error_init(&error);
-    auto* connection = dbus_connection_open_private(address.c_str(), &error);
-    dbus_error_free(&error);
+    auto* connection = openPrivateConnection(address);
     if (!connection) return nullptr;
     std::unique_ptr<AtspiWire> wire(new AtspiWire(connection));
     // Registering is one call, bounded like any other (libdbus's own would wait 25 s).
@@ -362,11 +368,7 @@ bool AtspiWire::isLocalAddress(const std::string& address) {
 
 std::unique_ptr<AtspiWire> AtspiWire::connectToPeer(const std::string& address) {
     if (!isLocalAddress(address)) return nullptr;
-    initThreads();
-    DBusError error;
-    dbus_error_init(&error);
-    auto* connection = dbus_connection_open_private(address.c_str(), &error);
-    dbus_error_free(&error);
+    auto* connection = openPrivateConnection(address);
     if (!connection) return nullptr;
     return std::unique_ptr<AtspiWire>(new AtspiWire(connection));
 }
