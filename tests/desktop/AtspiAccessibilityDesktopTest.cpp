@@ -34,7 +34,7 @@ class AtspiDesktopTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(app().activate());
-        ASSERT_TRUE(waitUntil([&] { return frontWindow(ax) != nullptr; }, 10)) << "the sample is not on the bus";
+        ASSERT_TRUE(waitUntil([&] { return frontWindow(ax) != nullptr; }, 10s)) << "the sample is not on the bus";
     }
 
     SampleApp& app() { return SampleApp::shared(); }
@@ -361,10 +361,10 @@ TEST_F(AtspiDesktopTest, TrustFollowsTheDesktopSwitchAndItsChangesAreAnnounced) 
                                                       "Set");
     off << QString("org.a11y.Status") << QString("IsEnabled") << QVariant::fromValue(QDBusVariant(false));
     QDBusConnection::sessionBus().call(off);
-    EXPECT_TRUE(waitUntil([&] { return changes >= 1; }, 5));
+    EXPECT_TRUE(waitUntil([&] { return changes >= 1; }, 5s));
     EXPECT_FALSE(ax.isProcessTrusted());
     ax.promptForTrust();
-    EXPECT_TRUE(waitUntil([&] { return changes >= 2; }, 5));
+    EXPECT_TRUE(waitUntil([&] { return changes >= 2; }, 5s));
     EXPECT_TRUE(ax.isProcessTrusted());
 }
 

@@ -25,7 +25,7 @@ protected:
                 return ax.copyAttributeValue(ax.applicationElement(SampleApp::shared().pid()), "AXFocusedWindow",
                                              window) == kAXErrorSuccess;
             },
-            10));
+            10s));
         window_ = atspiElementOf(window.asElement())->ref();
     }
 
@@ -41,7 +41,7 @@ protected:
                 bus_.preparePrivateBus(window_.bus, true);
                 return bus_.usesPrivateBus(window_.bus);
             },
-            10);
+            10s);
     }
 
     AtspiBus bus_;

@@ -16,8 +16,8 @@ namespace {
 using Role = AccessibilityElementRole;
 
 constexpr int kControls = 300;
-constexpr double kStartSeconds = 60;
-constexpr double kGatherSeconds = 15;
+constexpr auto kStartTime = 60s;
+constexpr auto kGatherTime = 15s;
 // How long the page is on the screen before the first gathering, as a user would take.
 constexpr std::chrono::seconds kOnScreenBeforeGathering{3};
 
@@ -37,7 +37,7 @@ protected:
     static void SetUpTestSuite() {
         browser_ = std::make_unique<Browser>(Kind::kind, kControls);
         if (!browser_->isInstalled()) return;
-        started_ = browser_->start() && waitUntil([] { return isShowingItsPage(*browser_); }, kStartSeconds);
+        started_ = browser_->start() && waitUntil([] { return isShowingItsPage(*browser_); }, kStartTime);
         if (!started_) return;
         runEventsFor(kOnScreenBeforeGathering);
         firstGathering_ = gather();
@@ -59,7 +59,7 @@ protected:
         return activeWindowTitle().find(browser.pageTitle()) != std::string::npos && isFrontmostOnTheBus(browser.pid());
     }
 
-    static std::optional<AccessibilityElementSet> gather() { return gatherAllElementsOf(browser_->pid(), kGatherSeconds); }
+    static std::optional<AccessibilityElementSet> gather() { return gatherAllElementsOf(browser_->pid(), kGatherTime); }
 
     static inline std::unique_ptr<Browser> browser_;
     static inline bool started_ = false;
@@ -111,7 +111,7 @@ TYPED_TEST(BrowserDesktopTest, AClickAtAGatheredFrameLandsOnThatButton) {
     const auto* button = findTitled(*elements, Role::button, "Button 7");
     ASSERT_NE(button, nullptr);
     clickAt(centreOf(*button));
-    EXPECT_TRUE(waitUntil([] { return activeWindowTitle().find("clicked Button 7") != std::string::npos; }, 10))
+    EXPECT_TRUE(waitUntil([] { return activeWindowTitle().find("clicked Button 7") != std::string::npos; }, 10s))
         << activeWindowTitle();
     saveScreenshotWithTargets(std::string("targets-") + browserName(TypeParam::kind), *elements);
 }

@@ -20,7 +20,7 @@ public:
         process_.setProcessChannelMode(QProcess::SeparateChannels);
         process_.setReadChannel(QProcess::StandardOutput);
         process_.start("/usr/bin/python3", QStringList{QString(SWISKY_DESKTOP_DIR) + "/" + script} + arguments);
-        if (!process_.waitForStarted(5000) || !waitUntil([&] { return process_.canReadLine(); }, 60)) return {};
+        if (!process_.waitForStarted(5000) || !waitUntil([&] { return process_.canReadLine(); }, 60s)) return {};
         return process_.readLine().trimmed().toStdString();
     }
 

@@ -30,22 +30,22 @@
 namespace swisky::desktop {
 
 namespace {
-constexpr double kStartSeconds = 20;
-constexpr int kPollMilliseconds = 25;
+constexpr auto kStartTime = 20s;
+constexpr auto kPollTime = 25ms;
 constexpr const char* kPython = "/usr/bin/python3";
 }  // namespace
 
 void runEventsFor(std::chrono::milliseconds duration) {
-    waitUntil([] { return false; }, std::chrono::duration<double>(duration).count());
+    waitUntil([] { return false; }, duration);
 }
 
-bool waitUntil(const std::function<bool()>& condition, double seconds) {
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
     QElapsedTimer timer;
     timer.start();
     while (!condition()) {
-        if (timer.elapsed() > seconds * 1000) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, kPollMilliseconds);
-        QThread::msleep(kPollMilliseconds);
+        if (std::chrono::milliseconds(timer.elapsed()) > limit) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, static_cast<int>(kPollTime.count()));
+        QThread::msleep(static_cast<unsigned long>(kPollTime.count()));
     }
     return true;
 }
@@ -70,9 +70,10 @@ MainLoopWatch::MainLoopWatch() : d_(std::make_unique<Private>()) {
 
 MainLoopWatch::~MainLoopWatch() = default;
 
-double MainLoopWatch::longestGapSeconds() const {
+std::chrono::milliseconds MainLoopWatch::longestGap() const {
     // A hold still going on counts too.
-    return static_cast<double>(std::max(d_->longest, d_->clock.nsecsElapsed() - d_->last)) / 1e9;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::nanoseconds(std::max(d_->longest, d_->clock.nsecsElapsed() - d_->last)));
 }
 
 void MainLoopWatch::restart() {
@@ -81,15 +82,15 @@ void MainLoopWatch::restart() {
 }
 
 std::optional<AccessibilityElementSet> gatherOffMainThread(const std::function<AccessibilityElementSet()>& gather,
-                                                           double seconds) {
+                                                           std::chrono::milliseconds limit) {
     auto future = std::async(std::launch::async, gather);
-    if (!waitUntil([&] { return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, seconds))
+    if (!waitUntil([&] { return future.wait_for(0s) == std::future_status::ready; }, limit))
         return std::nullopt;
     return future.get();
 }
 
-std::optional<AccessibilityElementSet> gatherAllElementsOf(pid_t pid, double seconds) {
-    return gatherOffMainThread([pid] { return SearchEngine{}.gatherAllElements(pid); }, seconds);
+std::optional<AccessibilityElementSet> gatherAllElementsOf(pid_t pid, std::chrono::milliseconds limit) {
+    return gatherOffMainThread([pid] { return SearchEngine{}.gatherAllElements(pid); }, limit);
 }
 
 CGPoint centreOf(const AccessibilityElement& element) {
@@ -127,12 +128,12 @@ std::string activeWindowTitle() {
 }
 
 std::optional<std::string> runTool(const std::string& program, const std::vector<std::string>& arguments,
-                                   double seconds) {
+                                   std::chrono::milliseconds limit) {
     QStringList args;
     for (const auto& argument : arguments) args << QString::fromStdString(argument);
     QProcess process;
     process.start(QString::fromStdString(program), args);
-    if (!process.waitForFinished(static_cast<int>(seconds * 1000))) {
+    if (!process.waitForFinished(static_cast<int>(limit.count()))) {
         process.kill();
         process.waitForFinished(1000);
         return std::nullopt;
@@ -154,7 +155,7 @@ std::string saveScreenshot(const std::string& name) {
     QDir().mkpath(SWISKY_ARTIFACTS_DIR);
     const bool composited = qEnvironmentVariable("SWISKY_COMPOSITOR") == "1";
     std::string path = std::string(SWISKY_ARTIFACTS_DIR) + "/" + name + (composited ? "-composited" : "") + ".png";
-    runTool("import", {"-window", "root", path}, 15);
+    runTool("import", {"-window", "root", path}, 15s);
     return path;
 }
 
@@ -191,7 +192,7 @@ bool SampleApp::start() {
                                       QString::fromStdString(geometryPath_), QString::fromStdString(logPath_)});
     if (!process_->process.waitForStarted(5000)) return false;
     pid_ = static_cast<pid_t>(process_->process.processId());
-    return waitUntil([this] { return frameOf("Save").has_value() && isActive(); }, kStartSeconds);
+    return waitUntil([this] { return frameOf("Save").has_value() && isActive(); }, kStartTime);
 }
 
 SampleApp::~SampleApp() {
@@ -208,22 +209,23 @@ bool SampleApp::activate() {
     auto window = runTool("xdotool", {"search", "--all", "--pid", std::to_string(pid_), "--name", "^Swisky Sample$"});
     if (!window) return false;
     runTool("xdotool", {"windowactivate", window->substr(0, window->find('\n'))});
-    return waitUntil([this] { return isActive(); }, 5);
+    return waitUntil([this] { return isActive(); }, kAnswerTime);
 }
 
 std::vector<std::string> SampleApp::activations() const { return linesOf(logPath_); }
 
-bool SampleApp::waitForActivation(const std::string& line, double seconds) const {
-    return waitForNewActivation(line, 0, seconds);
+bool SampleApp::waitForActivation(const std::string& line, std::chrono::milliseconds limit) const {
+    return waitForNewActivation(line, 0, limit);
 }
 
-bool SampleApp::waitForNewActivation(const std::string& line, std::size_t since, double seconds) const {
+bool SampleApp::waitForNewActivation(const std::string& line, std::size_t since,
+                                     std::chrono::milliseconds limit) const {
     return waitUntil(
         [&] {
             auto lines = activations();
             return lines.size() > since && std::find(lines.begin() + static_cast<long>(since), lines.end(), line) != lines.end();
         },
-        seconds);
+        limit);
 }
 
 std::optional<CGRect> SampleApp::frameOf(const std::string& label) const {

@@ -16,8 +16,18 @@
 // Support for the tests that run on a real X11 desktop (tests/desktop/session starts one).
 namespace swisky::desktop {
 
-// Runs Qt's events between tries of the condition until it holds or `seconds` have passed.
-bool waitUntil(const std::function<bool()>& condition, double seconds);
+// Time limits read as 5s or 300ms in every desktop test.
+using namespace std::chrono_literals;
+
+// Long enough for the desktop to answer one action: a helper program to finish, the sample to log a click.
+inline constexpr std::chrono::milliseconds kAnswerTime{5s};
+// Long enough for a window just shown or changed to be on the screen.
+inline constexpr std::chrono::milliseconds kDrawTime{500};
+// Long enough for an event that must not come to have arrived, were it sent.
+inline constexpr std::chrono::milliseconds kQuietTime{300};
+
+// Runs Qt's events between tries of the condition until it holds or `limit` has passed.
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit);
 
 // Watches the main thread's event loop from the moment it is made: the longest time between two
 // turns of the loop, i.e. the longest the main thread was held by one piece of work.
@@ -28,7 +38,7 @@ public:
     MainLoopWatch(const MainLoopWatch&) = delete;
     MainLoopWatch& operator=(const MainLoopWatch&) = delete;
 
-    double longestGapSeconds() const;
+    std::chrono::milliseconds longestGap() const;
     void restart();
 
 private:
@@ -38,15 +48,11 @@ private:
 
 // Runs a helper program with a time limit; its standard output, or absent when it failed.
 std::optional<std::string> runTool(const std::string& program, const std::vector<std::string>& arguments,
-                                   double seconds = 5);
+                                   std::chrono::milliseconds limit = kAnswerTime);
 
 // Runs Qt's events for a while, where there is no condition to wait for: a window being drawn for a
 // screenshot, or time for something that must not come to have come.
 void runEventsFor(std::chrono::milliseconds duration);
-// Long enough for a window just shown or changed to be on the screen.
-inline constexpr std::chrono::milliseconds kDrawTime{500};
-// Long enough for an event that must not come to have arrived, were it sent.
-inline constexpr std::chrono::milliseconds kQuietTime{300};
 
 // The lines of a text file (an activation log), oldest first; none when it does not exist.
 std::vector<std::string> linesOf(const std::string& path);
@@ -54,12 +60,12 @@ std::vector<std::string> linesOf(const std::string& path);
 std::optional<CGRect> frameInGeometryFile(const std::string& path, const std::string& label);
 
 // Runs a gathering off the main thread, as an opening does, while Qt keeps running here; absent when it
-// has not come back within `seconds`.
+// has not come back within `limit`.
 std::optional<AccessibilityElementSet> gatherOffMainThread(const std::function<AccessibilityElementSet()>& gather,
-                                                           double seconds);
+                                                           std::chrono::milliseconds limit);
 // Every element the search engine gathers from the application, off the main thread; absent when the
-// gathering has not come back within `seconds`.
-std::optional<AccessibilityElementSet> gatherAllElementsOf(pid_t pid, double seconds);
+// gathering has not come back within `limit`.
+std::optional<AccessibilityElementSet> gatherAllElementsOf(pid_t pid, std::chrono::milliseconds limit);
 // The middle of an element's frame, where a click at it lands.
 CGPoint centreOf(const AccessibilityElement& element);
 // The first element of the role whose title or value is the text.
@@ -97,9 +103,10 @@ public:
     bool isActive() const;
     // The activation log: "<kind> <label>" lines, oldest first.
     std::vector<std::string> activations() const;
-    bool waitForActivation(const std::string& line, double seconds = 5) const;
+    bool waitForActivation(const std::string& line, std::chrono::milliseconds limit = kAnswerTime) const;
     // Waits for the line to appear after the first `since` lines (activations().size() before acting).
-    bool waitForNewActivation(const std::string& line, std::size_t since, double seconds = 5) const;
+    bool waitForNewActivation(const std::string& line, std::size_t since,
+                              std::chrono::milliseconds limit = kAnswerTime) const;
     // Where a labelled control ("Save", "Medium", "Name", ...) or "window" (the client area) is on the
     // screen, in top-left coordinates.
     std::optional<CGRect> frameOf(const std::string& label) const;

@@ -52,7 +52,7 @@ TEST(EngineClickDesktopTest, ClickOfThePrimaryTargetLandsOnTheSampleApplicationT
 
     // Gathered off the main thread, as the preloading task does, while Qt keeps running here.
     auto gathering = std::async(std::launch::async, [&] { return engine.searchEngine().gatherAllElements(app.pid()); });
-    ASSERT_TRUE(waitUntil([&] { return gathering.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 20));
+    ASSERT_TRUE(waitUntil([&] { return gathering.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 20s));
     engine.setAllElements(gathering.get());
     auto buttons = engine.searchEngine().search(engine.allElements(), "button");
     ASSERT_GE(buttons.size(), 2u);

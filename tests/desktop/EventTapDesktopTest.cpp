@@ -34,10 +34,10 @@ protected:
     void TearDown() override {
         auto& core = AppCore::shared();
         if (core.theInput) core.theInput->hide();
-        waitUntil([] { return !eventTap()->swallowsScrollWheel(); }, 2);
+        waitUntil([] { return !eventTap()->swallowsScrollWheel(); }, 2s);
         // The gathering refers to the engine and The Input: let it end before they go.
         if (auto task = preloadingTask()) {
-            EXPECT_TRUE(waitUntil([&] { return task->isFinished(); }, 20));
+            EXPECT_TRUE(waitUntil([&] { return task->isFinished(); }, 20s));
         }
         runEventsFor(std::chrono::milliseconds(100));  // the task's last step reaches the main thread
         preloadingTask().reset();
@@ -56,27 +56,27 @@ protected:
     bool scrollReachesTheSample() {
         auto since = app().activations().size();
         EXPECT_TRUE(runTool("xdotool", {"click", "5"}));
-        return app().waitForNewActivation("scroll Notes", since, 1.5);
+        return app().waitForNewActivation("scroll Notes", since, 1500ms);
     }
 };
 
 TEST_F(EventTapDesktopTest, AScrollClosesTheInputAndReachesTheApplication) {
     open();
     EXPECT_TRUE(scrollReachesTheSample());
-    EXPECT_TRUE(waitUntil([&] { return !theInput().isVisible(); }, 3));
+    EXPECT_TRUE(waitUntil([&] { return !theInput().isVisible(); }, 3s));
 }
 
 TEST_F(EventTapDesktopTest, WithScrollingBlockedTheScrollIsSwallowedAndTheInputStays) {
     Settings::preventScrollingWhenSwisking().set(true);
     open();
     // The grab follows The Input's "did appear" notification.
-    ASSERT_TRUE(waitUntil([] { return eventTap()->swallowsScrollWheel(); }, 3));
+    ASSERT_TRUE(waitUntil([] { return eventTap()->swallowsScrollWheel(); }, 3s));
     EXPECT_FALSE(scrollReachesTheSample());
     EXPECT_TRUE(theInput().isVisible());
     saveScreenshot("event-tap-scroll-swallowed");
 
     theInput().hide();
-    ASSERT_TRUE(waitUntil([] { return !eventTap()->swallowsScrollWheel(); }, 3));
+    ASSERT_TRUE(waitUntil([] { return !eventTap()->swallowsScrollWheel(); }, 3s));
     EXPECT_TRUE(scrollReachesTheSample());
 }
 
@@ -85,15 +85,15 @@ TEST_F(EventTapDesktopTest, ThePointerOverAGatheredElementShowsTheInspector) {
     auto save = app().frameOf("Save");
     ASSERT_TRUE(save);
     // Gathering runs in the background; the pointer moves once the elements are in.
-    ASSERT_TRUE(waitUntil([] { return !AppCore::shared().swiskyEngine->allElements().empty(); }, 20));
+    ASSERT_TRUE(waitUntil([] { return !AppCore::shared().swiskyEngine->allElements().empty(); }, 20s));
     // Through XTest, as a real mouse moves (a pointer warp makes no device motion for the tap to see).
     CGEventPost(CGEventTapLocation::hid,
                 CGEventCreateMouseEvent(nullptr, CGEventType::mouseMoved, {save->midX(), save->midY()}, CGMouseButton::left));
-    ASSERT_TRUE(waitUntil([] { return inspectorPopover() && inspectorPopover()->isShown(); }, 3));
+    ASSERT_TRUE(waitUntil([] { return inspectorPopover() && inspectorPopover()->isShown(); }, 3s));
     EXPECT_EQ(inspectorPopover()->view()->element().title(), "Save");
     saveScreenshot("event-tap-inspector");
     theInput().hide();
-    EXPECT_TRUE(waitUntil([] { return !inspectorPopover()->isShown(); }, 3));
+    EXPECT_TRUE(waitUntil([] { return !inspectorPopover()->isShown(); }, 3s));
 }
 
 }  // namespace

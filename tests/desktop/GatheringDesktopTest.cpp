@@ -28,7 +28,7 @@ protected:
 
 TEST_F(GatheringDesktopTest, FrontWindowSourceGivesTheSamplesControlsWhereTheyAre) {
     auto& app = SampleApp::shared();
-    auto elements = gatherOffMainThread([&] { return AXEngine2{}.frontmostWindowElements(app.pid()); }, 10);
+    auto elements = gatherOffMainThread([&] { return AXEngine2{}.frontmostWindowElements(app.pid()); }, 10s);
     ASSERT_TRUE(elements);
     struct Expected {
         Role role;
@@ -61,7 +61,7 @@ TEST_F(GatheringDesktopTest, FrontWindowSourceGivesTheSamplesControlsWhereTheyAr
 }
 
 TEST_F(GatheringDesktopTest, MenuBarSourceGivesTheMenusOfTheFrontApplication) {
-    auto menus = gatherOffMainThread([] { return AXEngine2{}.appMenuElements(); }, 10);
+    auto menus = gatherOffMainThread([] { return AXEngine2{}.appMenuElements(); }, 10s);
     ASSERT_TRUE(menus);
     std::vector<std::string> titles;
     for (const auto& menu : *menus) titles.push_back(menu.title().value_or("?"));
@@ -84,16 +84,16 @@ TEST_F(GatheringDesktopTest, AStoppedApplicationDoesNotStallTheGathering) {
     ASSERT_TRUE(waitUntil([&] {
         auto frontmost = NSWorkspace::frontmostApplication();
         return frontmost && frontmost->processIdentifier == frontPid;
-    }, 20));
+    }, 20s));
     ASSERT_TRUE(waitUntil([] {
         auto windows = CGWindowListCopyWindowInfo(kCGWindowListOptionOnScreenOnly, 0);
         return windows && SearchEngine::anyWindowMatches(*windows, "kCGWindowLayer = 25");
-    }, 10)) << "the top panel is on the status layer";
-    ASSERT_TRUE(waitUntil([&] { return isFrontmostOnTheBus(frontPid); }, 10)) << "its window on the accessibility bus";
+    }, 10s)) << "the top panel is on the status layer";
+    ASSERT_TRUE(waitUntil([&] { return isFrontmostOnTheBus(frontPid); }, 10s)) << "its window on the accessibility bus";
 
     ::kill(stopped.pid(), SIGSTOP);
     auto started = std::chrono::steady_clock::now();
-    auto elements = gatherOffMainThread([&] { return SearchEngine{}.gatherAllElements(stopped.pid()); }, 10);
+    auto elements = gatherOffMainThread([&] { return SearchEngine{}.gatherAllElements(stopped.pid()); }, 10s);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     ::kill(stopped.pid(), SIGCONT);
     for (QProcess* process : {&front, &panel}) {

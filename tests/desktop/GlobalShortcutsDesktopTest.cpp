@@ -24,7 +24,7 @@ protected:
     void TearDown() override { registry().removeAllHandlers(); }
     static GlobalShortcutRegistry& registry() { return GlobalShortcutRegistry::shared(); }
     bool pressesBecome(int count) {
-        return waitUntil([&] { return presses >= count; }, 5) && !waitUntil([&] { return presses > count; }, 0.3);
+        return waitUntil([&] { return presses >= count; }, 5s) && !waitUntil([&] { return presses > count; }, kQuietTime);
     }
     int presses = 0;
 };

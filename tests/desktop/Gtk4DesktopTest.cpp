@@ -20,8 +20,8 @@ namespace {
 using Role = AccessibilityElementRole;
 
 constexpr const char* kProgram = "gtk4-widget-factory";
-constexpr double kStartSeconds = 60;
-constexpr double kGatherSeconds = 15;
+constexpr auto kStartTime = 60s;
+constexpr auto kGatherTime = 15s;
 
 class WidgetFactory {
 public:
@@ -64,7 +64,7 @@ protected:
     static void SetUpTestSuite() {
         if (!WidgetFactory::isInstalled()) return;
         factory_ = std::make_unique<WidgetFactory>();
-        started_ = factory_->start() && waitUntil([] { return isFrontmostOnTheBus(factory_->pid()); }, kStartSeconds);
+        started_ = factory_->start() && waitUntil([] { return isFrontmostOnTheBus(factory_->pid()); }, kStartTime);
     }
     static void TearDownTestSuite() { factory_.reset(); }
 
@@ -75,7 +75,7 @@ protected:
         ASSERT_TRUE(factory_->isRunning());
     }
 
-    static std::optional<AccessibilityElementSet> gather() { return gatherAllElementsOf(factory_->pid(), kGatherSeconds); }
+    static std::optional<AccessibilityElementSet> gather() { return gatherAllElementsOf(factory_->pid(), kGatherTime); }
 
     static inline std::unique_ptr<WidgetFactory> factory_;
     static inline bool started_ = false;
@@ -114,7 +114,7 @@ TEST_F(Gtk4DesktopTest, ControlsAreGatheredWhereTheyAreDrawn) {
                     return check->value().value_or("") == "1";
             return false;
         },
-        10))
+        10s))
         << "the click did not check the second check button";
 }
 

@@ -42,7 +42,7 @@ protected:
         ASSERT_TRUE(waitUntil([] {
             auto app = NSWorkspace::frontmostApplication();
             return app && app->processIdentifier == getpid() && app->bundleIdentifier;
-        }, 5));
+        }, 5s));
     }
     void TearDown() override {
         front.hide();
@@ -78,7 +78,7 @@ TEST_F(OwnWindowFrontmostDesktopTest, HazeGoesBelowOurBackmostWindow) {
     haze.hazeOver();
     ASSERT_TRUE(haze.panel().isVisible());
     const auto backWindow = static_cast<unsigned long>(back.winId());
-    waitUntil([&] { return bool(isStackedDirectlyBelow(haze.panel().windowNumber(), backWindow)); }, 2);
+    waitUntil([&] { return bool(isStackedDirectlyBelow(haze.panel().windowNumber(), backWindow)); }, 2s);
 
     EXPECT_TRUE(isStackedDirectlyBelow(haze.panel().windowNumber(), backWindow))
         << "directly below our backmost window";
@@ -90,7 +90,7 @@ TEST_F(OwnWindowFrontmostDesktopTest, HazeGoesBelowOurBackmostWindow) {
 
 // The front-window source reads our own window as its main window.
 TEST_F(OwnWindowFrontmostDesktopTest, FrontWindowSourceReadsOurOwnWindow) {
-    auto elements = gatherOffMainThread([] { return AXEngine2{}.frontmostWindowElements(getpid()); }, 10);
+    auto elements = gatherOffMainThread([] { return AXEngine2{}.frontmostWindowElements(getpid()); }, 10s);
     ASSERT_TRUE(elements);
     EXPECT_NE(findTitled(*elements, AccessibilityElementRole::button, "Own Button"), nullptr);
 }
@@ -101,7 +101,7 @@ TEST_F(OwnWindowFrontmostDesktopTest, FrontWindowSourceReadsOurOwnWindow) {
 TEST_F(OwnWindowFrontmostDesktopTest, OurOwnFrontWindowIsKnownWithoutAskingOurselves) {
     DisplayEngine display;
     display.forgetFocusedObjects();
-    waitUntil([] { return false; }, 0.5);  // an idle moment in which the background read is answered
+    runEventsFor(500ms);  // an idle moment in which the background read is answered
     auto start = std::chrono::steady_clock::now();
     auto window = display.mainWindow();
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

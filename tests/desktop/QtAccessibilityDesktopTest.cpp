@@ -22,8 +22,8 @@ namespace {
 using Role = AccessibilityElementRole;
 
 constexpr const char* kWindowTitle = "Swisky Qt Sample";
-constexpr double kStartSeconds = 20;
-constexpr double kGatherSeconds = 10;
+constexpr auto kStartTime = 20s;
+constexpr auto kGatherTime = 10s;
 constexpr double kFrameTolerance = 2;
 
 // The Qt sample, started once for the suite with Qt's accessibility bridge forced on.
@@ -45,7 +45,7 @@ struct QtSample {
         if (!process.waitForStarted(5000)) return false;
         pid = static_cast<pid_t>(process.processId());
         return waitUntil([this] { return frameOf("Save") && isFrontmost() && isOnTheAccessibilityBus(); },
-                         kStartSeconds);
+                         kStartTime);
     }
 
     ~QtSample() {
@@ -79,7 +79,7 @@ struct QtSample {
                                           std::string("^") + kWindowTitle + "$"});
         if (!window) return false;
         runTool("xdotool", {"windowactivate", window->substr(0, window->find('\n'))});
-        return waitUntil([this] { return isFrontmost(); }, 5);
+        return waitUntil([this] { return isFrontmost(); }, 5s);
     }
 
     std::optional<CGRect> frameOf(const std::string& label) const {
@@ -95,7 +95,7 @@ struct QtSample {
                 return lines.size() > since &&
                        std::find(lines.begin() + static_cast<long>(since), lines.end(), line) != lines.end();
             },
-            5);
+            5s);
     }
 };
 
@@ -138,7 +138,7 @@ protected:
 
     static QtSample& sample() { return *sample_; }
 
-    static std::optional<AccessibilityElementSet> gather() { return gatherAllElementsOf(sample().pid, kGatherSeconds); }
+    static std::optional<AccessibilityElementSet> gather() { return gatherAllElementsOf(sample().pid, kGatherTime); }
 
     // The window's elements of a role and title, by walking its children from the front window.
     static AXUIElementRef findInFrontWindow(const std::string& role, const std::string& title) {

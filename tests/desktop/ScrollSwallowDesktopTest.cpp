@@ -28,8 +28,8 @@ protected:
         auto since = app().activations().size();
         int before = scrollsSeen;
         EXPECT_TRUE(runTool("xdotool", {"click", "5"}));
-        EXPECT_TRUE(waitUntil([&] { return scrollsSeen > before; }, 3)) << "the tap observes every scroll";
-        return app().waitForNewActivation("scroll Notes", since, 1.5);
+        EXPECT_TRUE(waitUntil([&] { return scrollsSeen > before; }, 3s)) << "the tap observes every scroll";
+        return app().waitForNewActivation("scroll Notes", since, 1500ms);
     }
     CFMachPortRef tap;
     int scrollsSeen = 0;

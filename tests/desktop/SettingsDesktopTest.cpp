@@ -32,7 +32,7 @@ protected:
         scene = std::make_unique<SettingsScene>();
         openSettingsWindow();
         ASSERT_NE(scene->window(), nullptr);
-        ASSERT_TRUE(waitUntil([&] { return scene->window()->isActiveWindow(); }, 5));
+        ASSERT_TRUE(waitUntil([&] { return scene->window()->isActiveWindow(); }, 5s));
     }
     void TearDown() override {
         scene.reset();
@@ -40,7 +40,7 @@ protected:
     }
     static GlobalShortcutRegistry& registry() { return GlobalShortcutRegistry::shared(); }
     bool togglesBecome(int count) {
-        return waitUntil([&] { return toggles >= count; }, 5) && !waitUntil([&] { return toggles > count; }, 0.3);
+        return waitUntil([&] { return toggles >= count; }, 5s) && !waitUntil([&] { return toggles > count; }, kQuietTime);
     }
     CGPoint centreOf(QWidget* widget) {
         QPoint centre = widget->mapToGlobal(widget->rect().center());
@@ -76,10 +76,10 @@ TEST_F(SettingsDesktopTest, ARecordedShortcutOpensTheInputAtOnceAndTheOldOneNoLo
     auto* recorder = scene->window()->findChild<ShortcutRecorder*>();
     ASSERT_NE(recorder, nullptr);
     clickAt(centreOf(recorder->recordButton()));
-    ASSERT_TRUE(waitUntil([&] { return recorder->isRecording(); }, 5));
+    ASSERT_TRUE(waitUntil([&] { return recorder->isRecording(); }, 5s));
     // Ctrl-Alt-K pressed on the keyboard (XTest), as the user would.
     ASSERT_TRUE(runTool("xdotool", {"key", "--clearmodifiers", "ctrl+alt+k"}));
-    ASSERT_TRUE(waitUntil([&] { return !recorder->isRecording(); }, 5));
+    ASSERT_TRUE(waitUntil([&] { return !recorder->isRecording(); }, 5s));
     EXPECT_EQ(recorder->recordButton()->text().toStdString(), "Ctrl+Alt+K");
     EXPECT_EQ(registry().grabState("toggleWith"), GlobalShortcutGrab::grabbed);
     EXPECT_EQ(toggles, 1);
@@ -98,9 +98,9 @@ TEST_F(SettingsDesktopTest, ACombinationAnotherClientHoldsIsRefusedAndTheOldOneS
 
     auto* recorder = scene->window()->findChild<ShortcutRecorder*>();
     clickAt(centreOf(recorder->recordButton()));
-    ASSERT_TRUE(waitUntil([&] { return recorder->isRecording(); }, 5));
+    ASSERT_TRUE(waitUntil([&] { return recorder->isRecording(); }, 5s));
     ASSERT_TRUE(runTool("xdotool", {"key", "--clearmodifiers", "ctrl+alt+j"}));
-    ASSERT_TRUE(waitUntil([&] { return !recorder->isRecording(); }, 5));
+    ASSERT_TRUE(waitUntil([&] { return !recorder->isRecording(); }, 5s));
     EXPECT_EQ(recorder->warning().toStdString(),
               "Ctrl+Alt+J is already used by another program. Your shortcut was not changed.");
     EXPECT_EQ(recorder->recordButton()->text().toStdString(), "Ctrl+Shift+Space");

@@ -20,12 +20,12 @@ TEST(StatusBarDesktopTest, TheTrayIconShowsInTheTrayAndItsMenuNamesTheFrontmostA
     ASSERT_TRUE(app.activate());
     SystemTray tray;
     ASSERT_TRUE(tray.started());
-    ASSERT_TRUE(waitUntil([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 5));
+    ASSERT_TRUE(waitUntil([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 5s));
 
     StatusBarController controller;
     QSystemTrayIcon& icon = *controller.statusItem();
     // Embedded once the tray has placed it (at the top right, away from the origin).
-    ASSERT_TRUE(waitUntil([&] { return icon.isVisible() && icon.geometry().x() > 0; }, 5));
+    ASSERT_TRUE(waitUntil([&] { return icon.isVisible() && icon.geometry().x() > 0; }, 5s));
     QRect where = icon.geometry();
 
     saveScreenshot("status-icon");
@@ -35,17 +35,17 @@ TEST(StatusBarDesktopTest, TheTrayIconShowsInTheTrayAndItsMenuNamesTheFrontmostA
     // user leaves it. Our popup must not leave us the frontmost application, nor the sample unreadable.
     QMenu& menu = *controller.menu();
     menu.popup(where.bottomLeft());
-    ASSERT_TRUE(waitUntil([&] { return menu.isVisible(); }, 5));
+    ASSERT_TRUE(waitUntil([&] { return menu.isVisible(); }, 5s));
     runEventsFor(kDrawTime);
     saveScreenshot("status-menu");
     EXPECT_EQ(menu.actions()[2]->text(), "Not working on \"Swisky-Sample\"?");
     ASSERT_TRUE(runTool("xdotool", {"key", "Escape"}));
-    ASSERT_TRUE(waitUntil([&] { return !menu.isVisible(); }, 5));
+    ASSERT_TRUE(waitUntil([&] { return !menu.isVisible(); }, 5s));
 
     auto frontmost = NSWorkspace::frontmostApplication();
     ASSERT_TRUE(frontmost);
     EXPECT_EQ(frontmost->processIdentifier, app.pid());
-    auto elements = gatherOffMainThread([&] { return SearchEngine{}.gatherAllElements(app.pid()); }, 10);
+    auto elements = gatherOffMainThread([&] { return SearchEngine{}.gatherAllElements(app.pid()); }, 10s);
     ASSERT_TRUE(elements) << "the gathering after the menu did not come back";
     EXPECT_TRUE(findTitled(*elements, AccessibilityElementRole::button, "Save")) << elements->size() << " elements";
 

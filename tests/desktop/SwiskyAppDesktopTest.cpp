@@ -31,7 +31,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr std::uint16_t kReturnKey = 36;
-constexpr double kStartSeconds = 15;
+constexpr auto kStartTime = 15s;
 
 // Switches the desktop's accessibility on or off, as a settings panel would.
 bool setDesktopAccessibility(bool on) {
@@ -91,7 +91,7 @@ bool holds(const CGRect& outer, const CGRect& inner) {
 bool popUpTrayMenu(CGPoint icon) {
     if (!runTool("xdotool", {"mousemove", std::to_string(int(icon.x)), std::to_string(int(icon.y)), "click", "3"}))
         return false;
-    return waitUntil([] { return !anotherClientCanGrabTheKeyboard(); }, 5);
+    return waitUntil([] { return !anotherClientCanGrabTheKeyboard(); }, 5s);
 }
 
 constexpr const char* kPanelTitle = "^Swisky$";
@@ -112,9 +112,9 @@ protected:
         swisky.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         swisky.start(SWISKY_EXECUTABLE, {});
         ASSERT_TRUE(swisky.waitForStarted(5000));
-        ASSERT_TRUE(waitUntil(swiskyOwnsItsName, kStartSeconds)) << "Swisky did not come up on the session bus";
+        ASSERT_TRUE(waitUntil(swiskyOwnsItsName, kStartTime)) << "Swisky did not come up on the session bus";
         // Started: the shortcut is Swisky's.
-        ASSERT_TRUE(waitUntil([] { return !anotherClientCanGrabCtrlShiftSpace(); }, kStartSeconds))
+        ASSERT_TRUE(waitUntil([] { return !anotherClientCanGrabCtrlShiftSpace(); }, kStartTime))
             << "Swisky did not take its shortcut";
         ASSERT_TRUE(SampleApp::shared().activate());
         // Counted from here on: a signal of the previous test's Swisky, still on its way while that one
@@ -134,11 +134,11 @@ protected:
         setDesktopAccessibility(true);
     }
 
-    bool waitForAppearances(int count, double seconds = 5) {
-        return waitUntil([&] { return appearances >= count; }, seconds);
+    bool waitForAppearances(int count, std::chrono::milliseconds limit = kAnswerTime) {
+        return waitUntil([&] { return appearances >= count; }, limit);
     }
-    bool waitForDisappearances(int count, double seconds = 5) {
-        return waitUntil([&] { return disappearances >= count; }, seconds);
+    bool waitForDisappearances(int count, std::chrono::milliseconds limit = kAnswerTime) {
+        return waitUntil([&] { return disappearances >= count; }, limit);
     }
     bool swiskyRuns() const { return swisky.state() == QProcess::Running; }
 
@@ -216,7 +216,7 @@ TEST_F(SwiskyAppDesktopTest, XdgOpenOfASwiskyURLReachesTheRunningSwisky) {
         QProcess process;
         process.setProcessEnvironment(environment);
         process.start(program, arguments);
-        return waitUntil([&] { return process.state() == QProcess::NotRunning; }, 10) &&
+        return waitUntil([&] { return process.state() == QProcess::NotRunning; }, 10s) &&
                process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     };
     ASSERT_TRUE(succeeds("xdg-mime", {"default", "swisky.desktop", "x-scheme-handler/swisky"}));
@@ -261,18 +261,18 @@ TEST_F(SwiskyAppDesktopTest, BadCommandLinesGetAnAnswerAndTheRunningSwiskyCarrie
 // monitor (a second would type each letter twice, so "save" would match nothing).
 TEST_F(SwiskyAppDesktopTest, AccessibilitySwitchedOffShowsThePanelAndOnAgainStartsSwiskyFully) {
     ASSERT_TRUE(setDesktopAccessibility(false));
-    EXPECT_TRUE(waitUntil([] { return windowShown(kPanelTitle); }, 5))
+    EXPECT_TRUE(waitUntil([] { return windowShown(kPanelTitle); }, 5s))
         << "the permission panel did not show" << (swiskyRuns() ? "" : "; Swisky is gone");
     saveScreenshot("app-permission-panel");
     ASSERT_TRUE(swiskyRuns());
     EXPECT_TRUE(anotherClientCanGrabCtrlShiftSpace()) << "the shortcut stayed Swisky's while accessibility is off";
 
     ASSERT_TRUE(setDesktopAccessibility(true));
-    EXPECT_TRUE(waitUntil([] { return !windowShown(kPanelTitle); }, 5)) << "the permission panel stayed";
+    EXPECT_TRUE(waitUntil([] { return !windowShown(kPanelTitle); }, 5s)) << "the permission panel stayed";
     // Then the settings come up in front, and the user goes back to the application.
-    EXPECT_TRUE(waitUntil([] { return activeWindowTitle().rfind("General", 0) == 0; }, 5))
+    EXPECT_TRUE(waitUntil([] { return activeWindowTitle().rfind("General", 0) == 0; }, 5s))
         << "the settings did not come up in front";
-    ASSERT_TRUE(waitUntil([] { return !anotherClientCanGrabCtrlShiftSpace(); }, 5)) << "the shortcut did not come back";
+    ASSERT_TRUE(waitUntil([] { return !anotherClientCanGrabCtrlShiftSpace(); }, 5s)) << "the shortcut did not come back";
     ASSERT_TRUE(SampleApp::shared().activate());
     auto& app = SampleApp::shared();
     const auto before = app.activations().size();
@@ -295,13 +295,13 @@ TEST_F(SwiskyAppDesktopTest, AfterItsTrayMenuTheInputStillClicksAndQuitEndsSwisk
     SystemTray tray;
     ASSERT_TRUE(tray.started());
     std::optional<CGPoint> icon;
-    ASSERT_TRUE(waitUntil([&] { return (icon = trayIconOf(swisky.processId())).has_value(); }, 10))
+    ASSERT_TRUE(waitUntil([&] { return (icon = trayIconOf(swisky.processId())).has_value(); }, 10s))
         << "Swisky's icon did not show in the tray";
 
     ASSERT_TRUE(popUpTrayMenu(*icon)) << "the tray menu did not open";
     saveScreenshot("app-tray-menu");
     ASSERT_TRUE(runTool("xdotool", {"key", "Escape"}));
-    ASSERT_TRUE(waitUntil(anotherClientCanGrabTheKeyboard, 5)) << "the menu kept the keyboard";
+    ASSERT_TRUE(waitUntil(anotherClientCanGrabTheKeyboard, 5s)) << "the menu kept the keyboard";
 
     auto& app = SampleApp::shared();
     const auto before = app.activations().size();
@@ -329,7 +329,7 @@ TEST_F(SwiskyAppDesktopTest, KilledWhileTheInputIsShownLeavesNoGrabBehind) {
     ASSERT_TRUE(waitForAppearances(1));
     ::kill(static_cast<pid_t>(swisky.processId()), SIGKILL);
     ASSERT_TRUE(swisky.waitForFinished(5000));
-    EXPECT_TRUE(waitUntil(anotherClientCanGrabTheKeyboard, 3)) << "the keyboard stayed grabbed";
+    EXPECT_TRUE(waitUntil(anotherClientCanGrabTheKeyboard, 3s)) << "the keyboard stayed grabbed";
     for (int button = 4; button <= 7; ++button)
         EXPECT_TRUE(anotherClientCanGrabButton(button)) << "scroll button " << button << " stayed grabbed";
 }

@@ -23,6 +23,7 @@
 #include "platform/Panel.h"
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
+#include "platform/linux/AtspiStallTracker.h"
 
 namespace swisky::desktop {
 namespace {
@@ -54,7 +55,7 @@ protected:
     void TearDown() override {
         if (theInput) theInput->hide();
         unwire([] {
-            waitUntil([] { return false; }, 0.1);  // the task's last step reaches the main thread
+            runEventsFor(100ms);  // the task's last step reaches the main thread
             removeLocalMonitor();
             AppCore::shared().localMonitorController.reset();
         });
@@ -66,7 +67,7 @@ protected:
     void open() {
         ASSERT_TRUE(toggleTheInput(*engine, *theInput));
         ASSERT_TRUE(theInput->isVisible());
-        ASSERT_TRUE(waitUntil([&] { return !theInput->showPreloading.get(); }, 10)) << "the gathering came back";
+        ASSERT_TRUE(waitUntil([&] { return !theInput->showPreloading.get(); }, 10s)) << "the gathering came back";
         ASSERT_FALSE(engine->allElements().empty());
     }
 
@@ -86,16 +87,16 @@ TEST_F(TheInputDesktopTest, TypingShowsTargetsDownMovesThePrimaryAndReturnClicks
     EXPECT_NEAR(firstScreenHeight - panel.minY(), window->minY(), 40);
 
     type("button");
-    ASSERT_TRUE(waitUntil([&] { return theInput->value.get() == "button"; }, 5)) << theInput->value.get();
+    ASSERT_TRUE(waitUntil([&] { return theInput->value.get() == "button"; }, 5s)) << theInput->value.get();
     ASSERT_GE(engine->targets().size(), 2u);
     EXPECT_EQ(primaryTitle(), "Save");
     EXPECT_EQ(theInput->view().textField().lineEdit().text(), "button");
-    waitUntil([] { return false; }, 0.3);
+    runEventsFor(kDrawTime);
     QImage shot(QString::fromStdString(saveScreenshot("the-input-over-sample")));
     ASSERT_FALSE(shot.isNull());
 
     press(LayoutKey::downArrow);
-    ASSERT_TRUE(waitUntil([&] { return primaryTitle() == "Open"; }, 5)) << primaryTitle();
+    ASSERT_TRUE(waitUntil([&] { return primaryTitle() == "Open"; }, 5s)) << primaryTitle();
     EXPECT_EQ(theInput->value.get(), "button") << "the arrow did not reach the field";
 
     auto since = app().activations().size();
@@ -125,13 +126,13 @@ TEST_F(TheInputDesktopTest, TheSampleStaysTheActiveApplicationWhileTheInputHasTh
     auto since = app().activations().size();
     open();
     type("sa");
-    ASSERT_TRUE(waitUntil([&] { return theInput->value.get() == "sa"; }, 5));
+    ASSERT_TRUE(waitUntil([&] { return theInput->value.get() == "sa"; }, 5s));
     EXPECT_TRUE(app().isActive()) << "_NET_ACTIVE_WINDOW stayed on the sample";
     auto frontmost = NSWorkspace::frontmostApplication();
     ASSERT_TRUE(frontmost);
     EXPECT_EQ(frontmost->processIdentifier, app().pid());
     EXPECT_EQ(AXEngine2{}.focusedApplicationPID(), app().pid());
-    waitUntil([] { return false; }, 0.3);
+    runEventsFor(kQuietTime);
     auto lines = app().activations();
     EXPECT_EQ(std::count(lines.begin() + static_cast<long>(since), lines.end(), "active False"), 0)
         << "the sample's window kept its active state: " << ::testing::PrintToString(lines);
@@ -143,9 +144,9 @@ TEST_F(TheInputDesktopTest, AfterOneOfOurPopupMenusTheOpeningStillReadsTheSample
     QMenu menu;
     menu.addAction("Quit");
     menu.popup(QPoint(1200, 100));
-    ASSERT_TRUE(waitUntil([&] { return menu.isVisible(); }, 5));
+    ASSERT_TRUE(waitUntil([&] { return menu.isVisible(); }, 5s));
     press(LayoutKey::escape);
-    ASSERT_TRUE(waitUntil([&] { return !menu.isVisible(); }, 5));
+    ASSERT_TRUE(waitUntil([&] { return !menu.isVisible(); }, 5s));
     open();
     EXPECT_TRUE(findTitled(engine->allElements(), AccessibilityElementRole::button, "Save"));
     EXPECT_TRUE(app().isActive());
@@ -154,9 +155,9 @@ TEST_F(TheInputDesktopTest, AfterOneOfOurPopupMenusTheOpeningStillReadsTheSample
 TEST_F(TheInputDesktopTest, EscapeClosesIt) {
     open();
     type("x");
-    ASSERT_TRUE(waitUntil([&] { return theInput->value.get() == "x"; }, 5));
+    ASSERT_TRUE(waitUntil([&] { return theInput->value.get() == "x"; }, 5s));
     press(LayoutKey::escape);
-    EXPECT_TRUE(waitUntil([&] { return !theInput->isVisible(); }, 5));
+    EXPECT_TRUE(waitUntil([&] { return !theInput->isVisible(); }, 5s));
     EXPECT_EQ(theInput->value.get(), "");
 }
 
@@ -166,7 +167,7 @@ TEST_F(TheInputDesktopTest, AClickIntoAnotherWindowClosesIt) {
     for (CGPoint point : {CGPoint{notes->midX(), notes->midY()}, CGPoint{1500, 900} /* the bare desktop */}) {
         open();
         clickAt(point);
-        EXPECT_TRUE(waitUntil([&] { return !theInput->isVisible(); }, 5)) << point.x;
+        EXPECT_TRUE(waitUntil([&] { return !theInput->isVisible(); }, 5s)) << point.x;
         ASSERT_TRUE(app().activate());
     }
 }
@@ -174,7 +175,7 @@ TEST_F(TheInputDesktopTest, AClickIntoAnotherWindowClosesIt) {
 TEST_F(TheInputDesktopTest, HoldingDownArrowMovesOncePerRepeat) {
     open();
     type("button");
-    ASSERT_TRUE(waitUntil([&] { return engine->targets().size() >= 3; }, 5));
+    ASSERT_TRUE(waitUntil([&] { return engine->targets().size() >= 3; }, 5s));
     // Counted through the primary's position among the Targets: with cycling on it keeps going round.
     int moves = 0;
     std::string last = primaryTitle();
@@ -185,8 +186,8 @@ TEST_F(TheInputDesktopTest, HoldingDownArrowMovesOncePerRepeat) {
             ++moves;
             last = primaryTitle();
         }
-        return false;
-    }, 1.2);
+        return moves >= 2;
+    }, 1200ms);
     CGEventPost(CGEventTapLocation::hid, CGEventCreateKeyboardEvent(nullptr, *code, false));
     EXPECT_GE(moves, 2) << "the key repeated";
     EXPECT_TRUE(theInput->isVisible());
@@ -196,15 +197,15 @@ TEST_F(TheInputDesktopTest, KeptTextIsSelectedByTheSynthesisedSelectAll) {
     theInput->dontFlushTheInput = true;
     open();
     type("save");
-    ASSERT_TRUE(waitUntil([&] { return theInput->value.get() == "save"; }, 5));
+    ASSERT_TRUE(waitUntil([&] { return theInput->value.get() == "save"; }, 5s));
     press(LayoutKey::escape);
-    ASSERT_TRUE(waitUntil([&] { return !theInput->isVisible(); }, 5));
+    ASSERT_TRUE(waitUntil([&] { return !theInput->isVisible(); }, 5s));
     ASSERT_TRUE(app().activate());
     open();
     auto& field = theInput->view().textField().lineEdit();
-    EXPECT_TRUE(waitUntil([&] { return field.selectedText() == "save"; }, 5)) << field.selectedText().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return field.selectedText() == "save"; }, 5s)) << field.selectedText().toStdString();
     type("open");
-    EXPECT_TRUE(waitUntil([&] { return theInput->value.get() == "open"; }, 5)) << "typing replaced the kept text";
+    EXPECT_TRUE(waitUntil([&] { return theInput->value.get() == "open"; }, 5s)) << "typing replaced the kept text";
     theInput->dontFlushTheInput = false;
 }
 
@@ -221,10 +222,10 @@ TEST_F(TheInputDesktopTest, AStoppedApplicationLeavesTheInputResponsive) {
     double openSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_LT(openSeconds, 1.0) << "opening waited on the stopped application";
     type("abc");
-    EXPECT_TRUE(waitUntil([&] { return theInput->value.get() == "abc"; }, 3)) << theInput->value.get();
+    EXPECT_TRUE(waitUntil([&] { return theInput->value.get() == "abc"; }, 3s)) << theInput->value.get();
     press(LayoutKey::escape);
-    EXPECT_TRUE(waitUntil([&] { return !theInput->isVisible(); }, 3));
-    EXPECT_TRUE(waitUntil([&] { return !theInput->showPreloading.get(); }, 10));
+    EXPECT_TRUE(waitUntil([&] { return !theInput->isVisible(); }, 3s));
+    EXPECT_TRUE(waitUntil([&] { return !theInput->showPreloading.get(); }, 10s));
     EXPECT_TRUE(engine->allElements().empty()) << "the cancelled gathering stored nothing";
 }
 
@@ -232,10 +233,10 @@ TEST_F(TheInputDesktopTest, AStoppedApplicationLeavesTheInputResponsive) {
 // time the event loop went without a turn (the bound guards against holds of the calls' timeouts,
 // a quarter of a second each, and is no speed goal).
 TEST_F(TheInputDesktopTest, AStoppedApplicationNeverHoldsTheMainThread) {
-    constexpr double kLongestHold = 0.35;
+    constexpr auto kLongestHold = 350ms;
     open();
     type("medium");
-    ASSERT_TRUE(waitUntil([&] { return primaryTitle() == "Medium"; }, 5)) << primaryTitle();
+    ASSERT_TRUE(waitUntil([&] { return primaryTitle() == "Medium"; }, 5s)) << primaryTitle();
     struct Continue {
         pid_t pid;
         ~Continue() { ::kill(pid, SIGCONT); }
@@ -243,11 +244,13 @@ TEST_F(TheInputDesktopTest, AStoppedApplicationNeverHoldsTheMainThread) {
     ASSERT_EQ(::kill(app().pid(), SIGSTOP), 0);
 
     MainLoopWatch watch;
-    auto expectNoHold = [&](const char* action, const std::function<void()>& act, double settle = 0.6) {
+    auto expectNoHold = [&](const char* action, const std::function<void()>& act,
+                            std::chrono::milliseconds settle = 600ms) {
         watch.restart();
         act();
-        waitUntil([] { return false; }, settle);
-        EXPECT_LT(watch.longestGapSeconds(), kLongestHold) << action;
+        runEventsFor(settle);
+        auto held = watch.longestGap();
+        EXPECT_LT(held, kLongestHold) << action << " held the main thread " << held.count() << " ms";
     };
     expectNoHold("typing", [] { type("e"); press(LayoutKey::deleteKey); });
     expectNoHold("moving the primary Target", [] {
@@ -255,14 +258,14 @@ TEST_F(TheInputDesktopTest, AStoppedApplicationNeverHoldsTheMainThread) {
         press(LayoutKey::upArrow);
     });
     // A radio button is pressed through the application, which does not answer.
-    expectNoHold("Return on a radio button", [] { press(LayoutKey::returnKey); }, 2.0);
-    EXPECT_TRUE(waitUntil([&] { return !theInput->isVisible(); }, 3));
+    expectNoHold("Return on a radio button", [] { press(LayoutKey::returnKey); }, 2s);
+    EXPECT_TRUE(waitUntil([&] { return !theInput->isVisible(); }, 3s));
     // Opened again once calls to the application no longer fail at once, above its window and above
     // its focused input.
     const auto position = theInput->inputPosition.get();
     for (auto above : {InputPosition::aboveWindow, InputPosition::aboveInput}) {
         theInput->inputPosition.set(above);
-        waitUntil([] { return false; }, 2.5);
+        runEventsFor(AtspiStallTracker::kPenalty + kDrawTime);
         expectNoHold("opening", [&] { ASSERT_TRUE(toggleTheInput(*engine, *theInput)); });
         EXPECT_TRUE(theInput->isVisible());
         expectNoHold("closing", [] { press(LayoutKey::escape); });

@@ -50,7 +50,7 @@ TEST_F(WindowServerDesktopTest, ListsTheActiveWindowFrontmostWithItsOwnerAndFram
     own.show();
     own.activateWindow();
     ASSERT_TRUE(waitUntil([] { return NSWorkspace::frontmostApplication() &&
-                                      NSWorkspace::frontmostApplication()->processIdentifier == getpid(); }, 5));
+                                      NSWorkspace::frontmostApplication()->processIdentifier == getpid(); }, 5s));
     ASSERT_TRUE(app().activate());
 
     auto list = CGWindowListCopyWindowInfo(kCGWindowListOptionOnScreenOnly | kCGWindowListExcludeDesktopElements, 0);
@@ -118,7 +118,7 @@ TEST_F(WindowServerDesktopTest, DoubleClickPostsTwoClicks) {
     CGPoint point = centreOf("Open");
     for (int doubleClick = 1; doubleClick <= 10; ++doubleClick) {
         postDoubleClick(MouseButton::left, point);
-        ASSERT_TRUE(waitUntil([&] { return opens() == before + 2 * doubleClick; }, 5))
+        ASSERT_TRUE(waitUntil([&] { return opens() == before + 2 * doubleClick; }, 5s))
             << "double click " << doubleClick << " gave " << opens() - before - 2 * (doubleClick - 1)
             << " clicks";
     }
@@ -158,7 +158,7 @@ TEST_F(WindowServerDesktopTest, ClickCarriesItsFlagsNotTheModifiersTheUserHolds)
         auto held = x11->heldModifierKeys();
         return std::any_of(held.begin(), held.end(), [](const auto& key) { return key.keyCode == kXKeyCodeAltL; });
     };
-    ASSERT_TRUE(waitUntil(altHeld, 2));
+    ASSERT_TRUE(waitUntil(altHeld, 2s));
 
     auto since = app().activations().size();
     clickAt(centreOf("Open"));
@@ -185,7 +185,7 @@ TEST_F(WindowServerDesktopTest, KeyEventsWithModifierFlagsTypeIntoTheFocusedEntr
 TEST_F(WindowServerDesktopTest, PointerLocationIsFlippedToBottomLeft) {
     CGEventPost(CGEventTapLocation::hid,
                 CGEventCreateMouseEvent(nullptr, CGEventType::mouseMoved, {30, 40}, CGMouseButton::left));
-    EXPECT_TRUE(waitUntil([] { return NSEventMouseLocation() == CGPoint{30, 1000 - 40}; }, 3))
+    EXPECT_TRUE(waitUntil([] { return NSEventMouseLocation() == CGPoint{30, 1000 - 40}; }, 3s))
         << NSEventMouseLocation().x << "," << NSEventMouseLocation().y;
 }
 
@@ -208,7 +208,7 @@ TEST_F(WindowServerDesktopTest, EventTapSeesPointerMovesAndScrollsOnTheMainThrea
     auto saw = [&](CGEventType type) {
         return std::any_of(seen.begin(), seen.end(), [&](const CGEvent& e) { return e.type == type; });
     };
-    EXPECT_TRUE(waitUntil([&] { return saw(CGEventType::mouseMoved) && saw(CGEventType::scrollWheel); }, 3));
+    EXPECT_TRUE(waitUntil([&] { return saw(CGEventType::mouseMoved) && saw(CGEventType::scrollWheel); }, 3s));
     EXPECT_TRUE(onMainThread);
     auto scroll = std::find_if(seen.begin(), seen.end(), [](auto& e) { return e.type == CGEventType::scrollWheel; });
     if (scroll != seen.end()) {

@@ -39,9 +39,9 @@ TEST_F(WorkspaceDesktopTest, ActivationObserversHearEachChangeOfApplication) {
     own.resize(200, 100);
     own.show();
     own.activateWindow();
-    EXPECT_TRUE(waitUntil([&] { return lastIs(getpid()); }, 5));
+    EXPECT_TRUE(waitUntil([&] { return lastIs(getpid()); }, 5s));
     EXPECT_TRUE(app().activate());
-    EXPECT_TRUE(waitUntil([&] { return lastIs(app().pid()); }, 5));
+    EXPECT_TRUE(waitUntil([&] { return lastIs(app().pid()); }, 5s));
 
     NSWorkspace::removeObserver(token);
     auto count = activated->size();
@@ -63,7 +63,7 @@ TEST(DistributedNotificationDesktopTest, PostedNamesReachTheirObserversOnly) {
     auto first = DistributedNotificationCenter::observe("app.swisky.test.Ping", [&] { ++matching; });
     auto second = DistributedNotificationCenter::observe("app.swisky.test.Other", [&] { ++other; });
     DistributedNotificationCenter::post("app.swisky.test.Ping");
-    EXPECT_TRUE(waitUntil([&] { return matching == 1; }, 3));
+    EXPECT_TRUE(waitUntil([&] { return matching == 1; }, 3s));
     EXPECT_EQ(other, 0);
     DistributedNotificationCenter::removeObserver(first);
     DistributedNotificationCenter::removeObserver(second);

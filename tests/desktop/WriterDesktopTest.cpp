@@ -29,8 +29,8 @@ using Role = AccessibilityElementRole;
 constexpr const char* kParagraph = "Swisky reads this paragraph aloud";
 // Last, so that the cursor starts in a plain paragraph (a heading's style is bold).
 constexpr const char* kHeading = "Harbour report";
-constexpr double kStartSeconds = 90;
-constexpr double kGatherSeconds = 15;
+constexpr auto kStartTime = 90s;
+constexpr auto kGatherTime = 15s;
 
 // A flat OpenDocument text of two paragraphs.
 void writeDocument(const std::string& path) {
@@ -54,7 +54,7 @@ public:
     ~Writer() {
         if (isRunning()) {
             ::kill(officePid_, SIGTERM);
-            waitUntil([this] { return !isRunning(); }, 5);
+            waitUntil([this] { return !isRunning(); }, 5s);
         }
     }
 
@@ -100,7 +100,7 @@ protected:
         if (!Writer::isInstalled()) return;
         writer_ = std::make_unique<Writer>();
         started_ = writer_->start() && waitUntil([] { return writer_->isFrontmostWithItsDocument() && hasBold(); },
-                                                  kStartSeconds);
+                                                  kStartTime);
     }
     static void TearDownTestSuite() { writer_.reset(); }
 
@@ -111,7 +111,7 @@ protected:
         ASSERT_TRUE(writer_->isRunning());
     }
 
-    static std::optional<AccessibilityElementSet> gather() { return gatherAllElementsOf(writer_->pid(), kGatherSeconds); }
+    static std::optional<AccessibilityElementSet> gather() { return gatherAllElementsOf(writer_->pid(), kGatherTime); }
 
     // Its toolbars are laid out a moment after the window shows.
     static bool hasBold() {
@@ -159,7 +159,7 @@ TEST_F(WriterDesktopTest, AClickAtAToolbarButtonsFrameLandsOnThatButton) {
             const auto* now = again ? findByTitle(*again, "Bold") : nullptr;
             return now && now->value().value_or("") == "1";
         },
-        10))
+        10s))
         << "the click did not reach Bold";
 }
 
