@@ -8,6 +8,7 @@
 
 #include "catalog/AppCatalog.h"
 #include "catalog/AppCatalogRows.h"
+#include "support/CaseNames.h"
 
 namespace swisky {
 namespace {
@@ -51,6 +52,10 @@ struct LookupCase {
     std::optional<std::string> expectedName;
     std::optional<SpecialAXAttribute> expectedAttribute;
 };
+
+void PrintTo(const LookupCase& c, std::ostream* os) {
+    *os << (c.bundleIdentifier ? testing::quotedForCaseName(*c.bundleIdentifier) : "no bundle identifier");
+}
 
 class AppCatalogLookup : public ::testing::TestWithParam<LookupCase> {};
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/CharacterClasses.h"
+#include "support/CaseNames.h"
 
 namespace swisky {
 namespace {
@@ -11,6 +12,8 @@ struct ClassCase {
     std::string character;
     bool word, punctuation, inlineWhitespace, nonBlank;
 };
+
+void PrintTo(const ClassCase& c, std::ostream* os) { *os << testing::quotedForCaseName(c.character); }
 
 class CharacterClasses : public ::testing::TestWithParam<ClassCase> {};
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/Newlines.h"
+#include "support/CaseNames.h"
 
 namespace swisky {
 namespace {
@@ -11,6 +12,8 @@ struct NewlineCase {
     std::string text;
     std::string withoutTrailing, withLeading, withTrailing;
 };
+
+void PrintTo(const NewlineCase& c, std::ostream* os) { *os << testing::quotedForCaseName(c.text); }
 
 class Newlines : public ::testing::TestWithParam<NewlineCase> {};
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "common/UTF16TextOffsets.h"
+#include "support/CaseNames.h"
 
 namespace swisky {
 namespace {
@@ -20,6 +21,10 @@ struct OffsetCase {
     std::int64_t offset;
     Maybe at, after, before;
 };
+
+void PrintTo(const OffsetCase& c, std::ostream* os) {
+    *os << testing::quotedForCaseName(c.text) << " at " << c.offset;
+}
 
 class CharacterOffsets : public ::testing::TestWithParam<OffsetCase> {};
 
@@ -73,6 +78,10 @@ struct SubstringCase {
     std::int64_t start, end;
     Maybe expected;
 };
+
+void PrintTo(const SubstringCase& c, std::ostream* os) {
+    *os << testing::quotedForCaseName(c.text) << " from " << c.start << " to " << c.end;
+}
 
 class SubstringBetween : public ::testing::TestWithParam<SubstringCase> {};
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/WindowList.h"
+#include "support/CaseNames.h"
 
 namespace swisky {
 namespace {
@@ -22,7 +23,9 @@ struct EvaluationCase {
     bool expected;
 };
 
-class PredicateEvaluation : public testing::TestWithParam<EvaluationCase> {};
+void PrintTo(const EvaluationCase& c, std::ostream* os) { *os << testing::quotedForCaseName(c.format); }
+
+class PredicateEvaluation : public ::testing::TestWithParam<EvaluationCase> {};
 
 // A status item of the Dock at x = 120.5, with a text, a float, a nested dictionary and an integer
 // (2^53 + 1) that no float holds, and the largest integer (2^63 - 1), whose nearest float is 2^63.
@@ -44,7 +47,7 @@ TEST_P(PredicateEvaluation, EvaluatesAgainstWindowInformation) {
 
 INSTANTIATE_TEST_SUITE_P(
     Predicate, PredicateEvaluation,
-    testing::Values(
+    ::testing::Values(
         // The formats Swisky uses.
         EvaluationCase{"kCGWindowLayer = 25", true}, EvaluationCase{"kCGWindowLayer = 24", false},
         EvaluationCase{"kCGWindowOwnerName = \"Dock\"", true}, EvaluationCase{"kCGWindowOwnerName = \"dock\"", false},
@@ -81,14 +84,14 @@ INSTANTIATE_TEST_SUITE_P(
         EvaluationCase{"  \tkCGWindowLayer\n==  25   ", true},
         EvaluationCase{"kCGWindowLayer = 25 && kCGWindowNumber = 7 && kCGWindowBounds.Width = 30", true}));
 
-class PredicateParsing : public testing::TestWithParam<std::string> {};
+class PredicateParsing : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(PredicateParsing, RejectsTextsOutsideTheSubset) {
     EXPECT_FALSE(NSPredicate::predicateWithFormat(GetParam()).has_value()) << GetParam();
 }
 
 INSTANTIATE_TEST_SUITE_P(Predicate, PredicateParsing,
-                         testing::Values("", "   ", "kCGWindowLayer", "kCGWindowLayer ==", "== 25",
+                         ::testing::Values("", "   ", "kCGWindowLayer", "kCGWindowLayer ==", "== 25",
                                          "kCGWindowLayer = 25 25", "a = 1 OR b = 2", "a = 1 || b = 2", "a = 1 &&",
                                          "&& a = 1", "a = 1 & b = 2", "a = 1 AND", "a = 1 && && b = 2",
                                          "a = \"unterminated", "a = 'unterminated", "a = \"ends in backslash\\",

@@ -84,6 +84,8 @@ struct PlacementCase {
     std::optional<CGPoint> offset;
 };
 
+void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
+
 class WindowRelativeOffsetTest : public ::testing::TestWithParam<PlacementCase> {};
 
 TEST_P(WindowRelativeOffsetTest, IsMeasuredAgainstTheXWindow) {
@@ -115,8 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"ScreenFrameElsewhere", CGRectMake(300, 200, 640, 520), {kGtk4Window, kGtk4Window, {}},
                       std::nullopt},
         PlacementCase{"LargerThanTheXWindow", CGRectMake(0, 0, 1700, 900), {kGtk4Window, kGtk4Window, {}},
-                      std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+                      std::nullopt}));
 
 TEST(AtspiFramesTest, MovedFramesKeepTheirSizeAndUnmappedOnesStay) {
     Nodes nodes;

@@ -29,6 +29,8 @@ struct RoleCase {
     const char* axRole;
 };
 
+void PrintTo(const RoleCase& c, std::ostream* os) { *os << c.name; }
+
 class AtspiRoleTest : public ::testing::TestWithParam<RoleCase> {};
 
 TEST_P(AtspiRoleTest, MapsToTheAXRole) { EXPECT_EQ(axRoleOf(GetParam().context), GetParam().axRole); }
@@ -55,8 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RoleCase{"PageTab", {37}, "AXRadioButton"},
                       RoleCase{"Filler", {20}, "AXGroup"},
                       RoleCase{"TopLevelOfAnyRole", {19, 0, true, 75}, "AXWindow"},
-                      RoleCase{"UnknownNumber", {4000}, "AXUnknown"}),
-    [](const auto& info) { return std::string(info.param.name); });
+                      RoleCase{"UnknownNumber", {4000}, "AXUnknown"}));
 
 TEST(AtspiNodeAttributesTest, ValueComesFromTheInterfaceOfTheRole) {
     auto entry = fullNode(atspiRole::text, kSingleLine);

@@ -13,6 +13,8 @@ struct LayerCase {
     int layer;
 };
 
+void PrintTo(const LayerCase& c, std::ostream* os) { *os << c.name; }
+
 class WindowLayerTest : public ::testing::TestWithParam<LayerCase> {};
 
 TEST_P(WindowLayerTest, DocksAtTheTopShareTheStatusLayer) {
@@ -27,8 +29,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LayerCase{"NormalAtTop", false, CGRectMake(0, 0, 1600, 30), 0},
                       LayerCase{"TopPanel", true, CGRectMake(0, 0, 1600, 30), kCGStatusWindowLevel},
                       LayerCase{"BottomDock", true, CGRectMake(400, 940, 800, 60), 20},
-                      LayerCase{"LeftDockSpanningTheHeight", true, CGRectMake(0, 0, 60, 1000), 20}),
-    [](const auto& info) { return std::string(info.param.name); });
+                      LayerCase{"LeftDockSpanningTheHeight", true, CGRectMake(0, 0, 60, 1000), 20}));
 
 }  // namespace
 }  // namespace swisky

@@ -65,6 +65,8 @@ struct ScreenCase {
     bool covers;
 };
 
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
+
 class CoversScreenTest : public ::testing::TestWithParam<ScreenCase> {};
 
 TEST_P(CoversScreenTest, OnlyAFramelessWindowOverTheWholeScreen) {
@@ -76,8 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Frames, CoversScreenTest,
                                            ScreenCase{"BeyondEveryEdge", CGRectMake(-4, -4, 1608, 1008), true},
                                            ScreenCase{"MaximisedBelowAPanel", CGRectMake(0, 30, 1600, 970), false},
                                            ScreenCase{"OneColumnShort", CGRectMake(0, 0, 1599, 1000), false},
-                                           ScreenCase{"ShiftedRight", CGRectMake(1, 0, 1600, 1000), false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                                           ScreenCase{"ShiftedRight", CGRectMake(1, 0, 1600, 1000), false}));
 
 }  // namespace
 }  // namespace swisky
