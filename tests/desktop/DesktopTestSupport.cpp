@@ -117,6 +117,12 @@ std::string activeWindowTitle() {
     return title ? title->substr(0, title->find('\n')) : std::string();
 }
 
+bool activateWindowOf(pid_t pid, const std::string& titlePattern) {
+    auto window = runTool("xdotool", {"search", "--all", "--pid", std::to_string(pid), "--name", titlePattern});
+    if (!window) return false;
+    return runTool("xdotool", {"windowactivate", window->substr(0, window->find('\n'))}).has_value();
+}
+
 ::testing::AssertionResult isStackedDirectlyBelow(unsigned long ours, unsigned long other) {
     auto order = X11PanelStacking::stackingOrder();
     auto oursAt = std::find(order.begin(), order.end(), X11PanelStacking::topLevelOf(ours));
@@ -206,10 +212,7 @@ bool SampleApp::isActive() const {
 
 bool SampleApp::activate() {
     if (isActive()) return true;
-    auto window = runTool("xdotool", {"search", "--all", "--pid", std::to_string(pid_), "--name", "^Swisky Sample$"});
-    if (!window) return false;
-    runTool("xdotool", {"windowactivate", window->substr(0, window->find('\n'))});
-    return waitUntil([this] { return isActive(); }, kAnswerTime);
+    return activateWindowOf(pid_, "^Swisky Sample$") && waitUntil([this] { return isActive(); }, kAnswerTime);
 }
 
 std::vector<std::string> SampleApp::activations() const { return linesOf(logPath_); }
@@ -220,12 +223,7 @@ bool SampleApp::waitForActivation(const std::string& line, std::chrono::millisec
 
 bool SampleApp::waitForNewActivation(const std::string& line, std::size_t since,
                                      std::chrono::milliseconds limit) const {
-    return waitUntil(
-        [&] {
-            auto lines = activations();
-            return lines.size() > since && std::find(lines.begin() + static_cast<long>(since), lines.end(), line) != lines.end();
-        },
-        limit);
+    return waitForNewLine(logPath_, line, since, limit);
 }
 
 std::optional<CGRect> SampleApp::frameOf(const std::string& label) const {
@@ -237,6 +235,17 @@ std::vector<std::string> linesOf(const std::string& path) {
     std::ifstream file(path);
     for (std::string line; std::getline(file, line);) lines.push_back(line);
     return lines;
+}
+
+bool waitForNewLine(const std::string& path, const std::string& line, std::size_t since,
+                    std::chrono::milliseconds limit) {
+    return waitUntil(
+        [&] {
+            auto lines = linesOf(path);
+            return lines.size() > since &&
+                   std::find(lines.begin() + static_cast<long>(since), lines.end(), line) != lines.end();
+        },
+        limit);
 }
 
 std::optional<CGRect> frameInGeometryFile(const std::string& path, const std::string& label) {

@@ -56,6 +56,9 @@ void runEventsFor(std::chrono::milliseconds duration);
 
 // The lines of a text file (an activation log), oldest first; none when it does not exist.
 std::vector<std::string> linesOf(const std::string& path);
+// Waits for the line to appear in the file after its first `since` lines (its size before acting).
+bool waitForNewLine(const std::string& path, const std::string& line, std::size_t since,
+                    std::chrono::milliseconds limit);
 // The frame a sample application wrote for a label into its geometry file ("<label>\t<x> <y> <w> <h>").
 std::optional<CGRect> frameInGeometryFile(const std::string& path, const std::string& label);
 
@@ -79,6 +82,9 @@ std::string describe(const AccessibilityElementSet& elements, std::size_t limit 
 bool isFrontmostOnTheBus(pid_t pid);
 // The title of the active X window; empty when there is none.
 std::string activeWindowTitle();
+// Asks the window manager to activate the process's window whose title matches the regular expression;
+// false when there is no such window. Does not wait for it to become active.
+bool activateWindowOf(pid_t pid, const std::string& titlePattern);
 
 // Whether our X window's top-level sits directly below the top-level that holds `other` in the
 // stacking order (the window manager frames managed windows).

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "ApplicationProcess.h"
 #include "DesktopTestSupport.h"
 #include "TargetsScreenshot.h"
 #include "platform/Accessibility.h"
@@ -48,13 +49,7 @@ struct QtSample {
                          kStartTime);
     }
 
-    ~QtSample() {
-        process.terminate();
-        if (!process.waitForFinished(3000)) {
-            process.kill();
-            process.waitForFinished(1000);
-        }
-    }
+    ~QtSample() { stopProcess(process); }
 
     bool isRunning() const { return process.state() == QProcess::Running; }
 
@@ -75,11 +70,8 @@ struct QtSample {
 
     bool activate() {
         if (isFrontmost()) return true;
-        auto window = runTool("xdotool", {"search", "--all", "--pid", std::to_string(pid), "--name",
-                                          std::string("^") + kWindowTitle + "$"});
-        if (!window) return false;
-        runTool("xdotool", {"windowactivate", window->substr(0, window->find('\n'))});
-        return waitUntil([this] { return isFrontmost(); }, 5s);
+        return activateWindowOf(pid, std::string("^") + kWindowTitle + "$") &&
+               waitUntil([this] { return isFrontmost(); }, kAnswerTime);
     }
 
     std::optional<CGRect> frameOf(const std::string& label) const {
@@ -89,13 +81,7 @@ struct QtSample {
     std::size_t activationCount() const { return linesOf(logPath).size(); }
 
     bool waitForNewActivation(const std::string& line, std::size_t since) const {
-        return waitUntil(
-            [&] {
-                auto lines = linesOf(logPath);
-                return lines.size() > since &&
-                       std::find(lines.begin() + static_cast<long>(since), lines.end(), line) != lines.end();
-            },
-            5s);
+        return waitForNewLine(logPath, line, since, kAnswerTime);
     }
 };
 

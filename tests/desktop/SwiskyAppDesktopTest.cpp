@@ -96,9 +96,6 @@ bool popUpTrayMenu(CGPoint icon) {
 
 constexpr const char* kPanelTitle = "^Swisky$";
 
-// A fresh settings window opens on its General pane: "General — Swisky".
-std::string activeWindowTitle() { return runTool("xdotool", {"getactivewindow", "getwindowname"}).value_or(""); }
-
 void pressToggleShortcut() { pressKey(kVirtualKeySpace, kCGEventFlagMaskCommand | kCGEventFlagMaskShift); }
 
 class SwiskyAppDesktopTest : public ::testing::Test {
@@ -269,7 +266,8 @@ TEST_F(SwiskyAppDesktopTest, AccessibilitySwitchedOffShowsThePanelAndOnAgainStar
 
     ASSERT_TRUE(setDesktopAccessibility(true));
     EXPECT_TRUE(waitUntil([] { return !windowShown(kPanelTitle); }, 5s)) << "the permission panel stayed";
-    // Then the settings come up in front, and the user goes back to the application.
+    // Then the settings come up in front on their General pane ("General — Swisky"), and the user goes back to
+    // the application.
     EXPECT_TRUE(waitUntil([] { return activeWindowTitle().rfind("General", 0) == 0; }, 5s))
         << "the settings did not come up in front";
     ASSERT_TRUE(waitUntil([] { return !anotherClientCanGrabCtrlShiftSpace(); }, 5s)) << "the shortcut did not come back";
