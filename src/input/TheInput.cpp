@@ -26,6 +26,22 @@ namespace {
 // is: a live application answers in a few milliseconds.
 constexpr std::chrono::milliseconds kFocusedInputPatience{50};
 
+struct OpeningWindow {
+    FocusedWindow window;
+    Screen screen;
+};
+
+// The window the opening acts on and the screen it is on; absent when either is not known.
+std::optional<OpeningWindow> openingWindow() {
+    AppCore& core = AppCore::shared();
+    if (!core.axEngine || !core.displayEngine) return std::nullopt;
+    auto subject = openingSubject(*core.axEngine, *core.displayEngine);
+    if (!subject || !subject->window) return std::nullopt;
+    auto screen = core.displayEngine->screenOfWindow(subject->window);
+    if (!screen) return std::nullopt;
+    return OpeningWindow{*subject->window, *screen};
+}
+
 }  // namespace
 
 TheInput::TheInput() : panel_(Panel::create()) {
@@ -67,28 +83,21 @@ void TheInput::placeAndShow() {
 }
 
 void TheInput::placeAboveWindow() {
-    AppCore& core = AppCore::shared();
-    if (!core.axEngine || !core.displayEngine) return;
-    auto subject = openingSubject(*core.axEngine, *core.displayEngine);
-    if (!subject || !subject->window) return;
-    auto screen = core.displayEngine->screenOfWindow(subject->window);
-    if (!screen) return;
-    setFrameOrigin(clampedOriginAboveWindow(*subject->window, *screen, panel_->frame().size));
+    auto opening = openingWindow();
+    if (!opening) return;
+    setFrameOrigin(clampedOriginAboveWindow(opening->window, opening->screen, panel_->frame().size));
 }
 
 // Bounded by the screen of the window, not of the input.
 void TheInput::placeAboveInput() {
-    AppCore& core = AppCore::shared();
-    if (!core.axEngine || !core.displayEngine) return;
-    auto subject = openingSubject(*core.axEngine, *core.displayEngine);
-    if (!subject || !subject->window) return;
-    auto screen = core.displayEngine->screenOfWindow(subject->window);
-    if (!screen) return;
-    if (auto input = core.displayEngine->cachedFocusedInput()) {
-        setFrameOrigin(clampedOrigin(*input, *screen, panel_->frame().size));
+    auto opening = openingWindow();
+    if (!opening) return;
+    auto& display = *AppCore::shared().displayEngine;
+    if (auto input = display.cachedFocusedInput()) {
+        setFrameOrigin(clampedOrigin(*input, opening->screen, panel_->frame().size));
         return;
     }
-    if (auto first = core.displayEngine->firstScreen()) placeAboveInputWhenRead(*screen, first->height);
+    if (auto first = display.firstScreen()) placeAboveInputWhenRead(opening->screen, first->height);
 }
 
 // The focused input is asked of the application off the main thread. A live application answers
