@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "DesktopTestSupport.h"
+#include "TheInputWiring.h"
 #include "core/AppCore.h"
 #include "core/Settings.h"
 #include "engine/Canvas.h"
@@ -16,15 +17,12 @@ namespace swisky::desktop {
 namespace {
 
 // The core as start leaves it, with the event tap, over the sample application.
-class EventTapDesktopTest : public ::testing::Test {
+class EventTapDesktopTest : public ::testing::Test, protected TheInputWiring {
 protected:
     void SetUp() override {
         ASSERT_TRUE(app().activate());
+        wire();
         auto& core = AppCore::shared();
-        core.axEngine = AXEngine2{};
-        core.displayEngine = DisplayEngine{};
-        core.swiskyEngine = std::make_shared<SwiskyEngine>(SearchEngine{});
-        core.theInput = std::make_shared<TheInput>();
         if (!core.eventTapController) core.eventTapController = std::make_shared<EventTapController>();
         CGEventTapEnable(eventTap(), true);
         auto notes = app().frameOf("Notes");
@@ -32,26 +30,15 @@ protected:
         ASSERT_TRUE(runTool("xdotool", {"mousemove", std::to_string(int(notes->midX())), std::to_string(int(notes->midY()))}));
     }
     void TearDown() override {
-        auto& core = AppCore::shared();
-        if (core.theInput) core.theInput->hide();
+        if (theInput) theInput->hide();
         waitUntil([] { return !eventTap()->swallowsScrollWheel(); }, 2s);
-        // The gathering refers to the engine and The Input: let it end before they go.
-        if (auto task = preloadingTask()) {
-            EXPECT_TRUE(waitUntil([&] { return task->isFinished(); }, 20s));
-        }
-        runEventsFor(std::chrono::milliseconds(100));  // the task's last step reaches the main thread
-        preloadingTask().reset();
+        unwire([] { runEventsFor(100ms); });  // the task's last step reaches the main thread
         Settings::preventScrollingWhenSwisking().set(false);
-        core.theInput.reset();
-        core.swiskyEngine.reset();
-        core.axEngine.reset();
-        core.displayEngine.reset();
     }
     SampleApp& app() { return SampleApp::shared(); }
-    TheInput& theInput() { return *AppCore::shared().theInput; }
     void open() {
-        ASSERT_TRUE(toggleTheInput(*AppCore::shared().swiskyEngine, theInput()));
-        ASSERT_TRUE(theInput().isVisible());
+        ASSERT_TRUE(toggleTheInput(*engine, *theInput));
+        ASSERT_TRUE(theInput->isVisible());
     }
     bool scrollReachesTheSample() {
         auto since = app().activations().size();
@@ -63,7 +50,7 @@ protected:
 TEST_F(EventTapDesktopTest, AScrollClosesTheInputAndReachesTheApplication) {
     open();
     EXPECT_TRUE(scrollReachesTheSample());
-    EXPECT_TRUE(waitUntil([&] { return !theInput().isVisible(); }, 3s));
+    EXPECT_TRUE(waitUntil([&] { return !theInput->isVisible(); }, 3s));
 }
 
 TEST_F(EventTapDesktopTest, WithScrollingBlockedTheScrollIsSwallowedAndTheInputStays) {
@@ -72,10 +59,10 @@ TEST_F(EventTapDesktopTest, WithScrollingBlockedTheScrollIsSwallowedAndTheInputS
     // The grab follows The Input's "did appear" notification.
     ASSERT_TRUE(waitUntil([] { return eventTap()->swallowsScrollWheel(); }, 3s));
     EXPECT_FALSE(scrollReachesTheSample());
-    EXPECT_TRUE(theInput().isVisible());
+    EXPECT_TRUE(theInput->isVisible());
     saveScreenshot("event-tap-scroll-swallowed");
 
-    theInput().hide();
+    theInput->hide();
     ASSERT_TRUE(waitUntil([] { return !eventTap()->swallowsScrollWheel(); }, 3s));
     EXPECT_TRUE(scrollReachesTheSample());
 }
@@ -85,14 +72,14 @@ TEST_F(EventTapDesktopTest, ThePointerOverAGatheredElementShowsTheInspector) {
     auto save = app().frameOf("Save");
     ASSERT_TRUE(save);
     // Gathering runs in the background; the pointer moves once the elements are in.
-    ASSERT_TRUE(waitUntil([] { return !AppCore::shared().swiskyEngine->allElements().empty(); }, 20s));
+    ASSERT_TRUE(waitUntil([&] { return !engine->allElements().empty(); }, 20s));
     // Through XTest, as a real mouse moves (a pointer warp makes no device motion for the tap to see).
     CGEventPost(CGEventTapLocation::hid,
                 CGEventCreateMouseEvent(nullptr, CGEventType::mouseMoved, {save->midX(), save->midY()}, CGMouseButton::left));
     ASSERT_TRUE(waitUntil([] { return inspectorPopover() && inspectorPopover()->isShown(); }, 3s));
     EXPECT_EQ(inspectorPopover()->view()->element().title(), "Save");
     saveScreenshot("event-tap-inspector");
-    theInput().hide();
+    theInput->hide();
     EXPECT_TRUE(waitUntil([] { return !inspectorPopover()->isShown(); }, 3s));
 }
 
