@@ -11,6 +11,7 @@
 #include "ApplicationProcess.h"
 #include "DesktopTestSupport.h"
 #include "TargetsScreenshot.h"
+#include "accessibility/AttributeReads.h"
 #include "platform/Accessibility.h"
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
@@ -45,8 +46,7 @@ struct QtSample {
                       {QString::fromStdString(logPath), QString::fromStdString(geometryPath)});
         if (!process.waitForStarted(5000)) return false;
         pid = static_cast<pid_t>(process.processId());
-        return waitUntil([this] { return frameOf("Save") && isFrontmost() && isOnTheAccessibilityBus(); },
-                         kStartTime);
+        return waitUntil([this] { return frameOf("Save") && isFrontmostOnTheBus(pid); }, kStartTime);
     }
 
     ~QtSample() { stopProcess(process); }
@@ -58,14 +58,8 @@ struct QtSample {
         return frontmost && frontmost->processIdentifier == pid;
     }
 
-    bool isOnTheAccessibilityBus() const { return frontWindow() != nullptr; }
-
     AXUIElementRef frontWindow() const {
-        Value window;
-        if (AXUIElementCopyAttributeValue(AXUIElementCreateApplication(pid), "AXFocusedWindow", window) !=
-            kAXErrorSuccess)
-            return nullptr;
-        return window.asElement();
+        return elementAttribute(AXUIElementCreateApplication(pid), "AXFocusedWindow");
     }
 
     bool activate() {
@@ -86,9 +80,7 @@ struct QtSample {
 };
 
 std::optional<std::string> textOf(const AXUIElementRef& element, const char* attribute) {
-    Value value;
-    if (AXUIElementCopyAttributeValue(element, attribute, value) != kAXErrorSuccess) return std::nullopt;
-    return value.text();
+    return attributeValue(element, attribute).text();
 }
 
 // Where the widget's frame and the element's differ, it is only that the element is the widget's
