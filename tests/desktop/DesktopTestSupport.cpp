@@ -17,6 +17,7 @@
 #include <chrono>
 #include <fstream>
 #include <future>
+#include <map>
 #include <sstream>
 
 #include "engine/SearchEngine.h"
@@ -115,6 +116,29 @@ bool isFrontmostOnTheBus(pid_t pid) {
 std::string activeWindowTitle() {
     auto title = runTool("xdotool", {"getactivewindow", "getwindowname"});
     return title ? title->substr(0, title->find('\n')) : std::string();
+}
+
+namespace {
+// xdotool's "getwindowgeometry --shell" answer: X=, Y=, WIDTH=, HEIGHT= lines.
+std::optional<CGRect> frameOfShellGeometry(const std::optional<std::string>& shell) {
+    if (!shell) return std::nullopt;
+    std::map<std::string, double> geometry;
+    std::istringstream lines(*shell);
+    for (std::string line; std::getline(lines, line);)
+        if (auto equals = line.find('='); equals != std::string::npos)
+            geometry[line.substr(0, equals)] = std::atof(line.c_str() + equals + 1);
+    for (const char* key : {"X", "Y", "WIDTH", "HEIGHT"})
+        if (!geometry.count(key)) return std::nullopt;
+    return CGRectMake(geometry["X"], geometry["Y"], geometry["WIDTH"], geometry["HEIGHT"]);
+}
+}  // namespace
+
+std::optional<CGRect> xWindowFrame(const std::string& windowId) {
+    return frameOfShellGeometry(runTool("xdotool", {"getwindowgeometry", "--shell", windowId}));
+}
+
+std::optional<CGRect> activeXWindowFrame() {
+    return frameOfShellGeometry(runTool("xdotool", {"getactivewindow", "getwindowgeometry", "--shell"}));
 }
 
 bool activateWindowOf(pid_t pid, const std::string& titlePattern) {

@@ -82,6 +82,10 @@ std::string describe(const AccessibilityElementSet& elements, std::size_t limit 
 bool isFrontmostOnTheBus(pid_t pid);
 // The title of the active X window; empty when there is none.
 std::string activeWindowTitle();
+// The frame of an X window, or of the active one, as xdotool reports it (top-left coordinates); absent when
+// there is no such window.
+std::optional<CGRect> xWindowFrame(const std::string& windowId);
+std::optional<CGRect> activeXWindowFrame();
 // Asks the window manager to activate the process's window whose title matches the regular expression;
 // false when there is no such window. Does not wait for it to become active.
 bool activateWindowOf(pid_t pid, const std::string& titlePattern);

@@ -37,20 +37,6 @@ private:
     ApplicationProcess process_;
 };
 
-// The top left of the active X window, as xdotool reports it.
-std::optional<CGPoint> activeWindowOrigin() {
-    auto shell = runTool("xdotool", {"getactivewindow", "getwindowgeometry", "--shell"});
-    if (!shell) return std::nullopt;
-    auto valueOf = [&](const std::string& key) -> std::optional<double> {
-        auto at = shell->find("\n" + key + "=");
-        if (at == std::string::npos) return std::nullopt;
-        return std::stod(shell->substr(at + key.size() + 2));
-    };
-    auto x = valueOf("X"), y = valueOf("Y");
-    if (!x || !y) return std::nullopt;
-    return CGPoint{*x, *y};
-}
-
 std::vector<const AccessibilityElement*> checkButtons(const AccessibilityElementSet& elements) {
     std::vector<const AccessibilityElement*> found;
     for (const auto& element : elements)
@@ -91,12 +77,12 @@ TEST_F(Gtk4DesktopTest, ControlsAreGatheredWhereTheyAreDrawn) {
     auto checks = checkButtons(*elements);
     ASSERT_GE(checks.size(), 4u);
     // GTK reports them relative to its window, whose top left the X server has elsewhere.
-    auto window = activeWindowOrigin();
+    auto window = activeXWindowFrame();
     ASSERT_TRUE(window);
-    EXPECT_GT(window->y, 0);
+    EXPECT_GT(window->minY(), 0);
     for (const auto* check : checks) {
-        EXPECT_GT(check->position().x, window->x);
-        EXPECT_GT(check->position().y, window->y + 40) << "below the header bar";
+        EXPECT_GT(check->position().x, window->minX());
+        EXPECT_GT(check->position().y, window->minY() + 40) << "below the header bar";
     }
 
     const auto* second = checks[1];
@@ -195,9 +181,9 @@ TEST_F(Gtk4DesktopTest, LiveReadsAndHitTestsAgreeWithTheGatheredFrames) {
     EXPECT_GE(checked, 4);
     EXPECT_GE(hitsInside, 2) << "every hit test stopped at the window";
     // The window itself, read live, is where the X server has it, not at the screen's origin.
-    auto origin = activeWindowOrigin();
-    ASSERT_TRUE(origin);
-    EXPECT_GE(windowFrame.asRect()->minY(), origin->y);
+    auto xWindow = activeXWindowFrame();
+    ASSERT_TRUE(xWindow);
+    EXPECT_GE(windowFrame.asRect()->minY(), xWindow->minY());
 }
 
 }  // namespace

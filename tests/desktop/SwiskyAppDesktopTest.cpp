@@ -12,7 +12,6 @@
 
 #include <signal.h>
 
-#include <map>
 #include <sstream>
 
 #include "DesktopTestSupport.h"
@@ -61,16 +60,8 @@ std::vector<CGRect> visibleWindowFramesOf(qint64 pid) {
     auto windows = runTool("xdotool", {"search", "--onlyvisible", "--pid", std::to_string(pid)});
     if (!windows) return frames;
     std::istringstream ids(*windows);
-    for (std::string id; ids >> id;) {
-        auto shell = runTool("xdotool", {"getwindowgeometry", "--shell", id});
-        if (!shell) continue;
-        std::map<std::string, int> geometry;
-        std::istringstream lines(*shell);
-        for (std::string line; std::getline(lines, line);)
-            if (auto equals = line.find('='); equals != std::string::npos)
-                geometry[line.substr(0, equals)] = std::atoi(line.c_str() + equals + 1);
-        frames.push_back(CGRectMake(geometry["X"], geometry["Y"], geometry["WIDTH"], geometry["HEIGHT"]));
-    }
+    for (std::string id; ids >> id;)
+        if (auto frame = xWindowFrame(id)) frames.push_back(*frame);
     return frames;
 }
 
