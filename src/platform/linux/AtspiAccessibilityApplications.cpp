@@ -25,8 +25,6 @@ bool isWindowRole(std::uint32_t role) {
            role == atspiRole::alert;
 }
 
-bool isShowing(std::uint64_t states) { return atspiState::has(states, atspiState::showing); }
-
 }  // namespace
 
 AXError AtspiAccessibility::systemWideAttribute(std::string_view attribute, Value& value) {
@@ -59,7 +57,7 @@ AXError AtspiAccessibility::applicationAttribute(const AtspiRef& app, std::strin
         for (const auto& topLevel : topLevels) {
             const auto& node = topLevel.node;
             if (attribute == "AXWindows" && !isWindowRole(node.role)) continue;
-            if (attribute == "AXVisibleChildren" && !isShowing(node.states)) continue;
+            if (attribute == "AXVisibleChildren" && !node.isShowing()) continue;
             windows.emplace_back(AtspiElement::make(node.ref));
         }
         value = Value(std::move(windows));
@@ -153,7 +151,7 @@ std::optional<AtspiRef> AtspiAccessibility::frontWindowOf(const AtspiRef& app) {
     std::vector<const AtspiNode*> showing;
     for (const auto& topLevel : topLevels) {
         const auto& node = topLevel.node;
-        if (isShowing(node.states) && isWindowRole(node.role)) showing.push_back(&node);
+        if (node.isShowing() && isWindowRole(node.role)) showing.push_back(&node);
     }
     if (showing.empty()) return std::nullopt;
     auto* connection = x11();

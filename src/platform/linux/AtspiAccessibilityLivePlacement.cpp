@@ -23,7 +23,7 @@ std::vector<std::pair<AtspiRef, std::optional<CGPoint>>> AtspiAccessibility::win
     WindowOffsets measured{now, {}};
     for (const auto& topLevel : topLevelsOf({bus, AtspiRef::kRootPath})) {
         const auto& node = topLevel.node;
-        if (!atspiState::has(node.states, atspiState::showing) || !hasUsableExtents(node)) continue;
+        if (!node.isShowing() || !hasUsableExtents(node)) continue;
         std::optional<CGPoint> offset;
         if (auto placement = placementOf(node.ref, node.extents)) offset = windowRelativeOffset(node.extents, *placement);
         measured.windows.emplace_back(node.ref, offset);

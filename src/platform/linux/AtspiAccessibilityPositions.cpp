@@ -75,7 +75,7 @@ AXError AtspiAccessibility::elementAtPosition(const AXUIElementRef& element, flo
     auto offsets = windowOffsetsOf(app->bus);
     for (const auto& topLevel : topLevels) {
         const auto& node = topLevel.node;
-        if (!atspiState::has(node.states, atspiState::showing) || !node.has(F::extents)) continue;
+        if (!node.isShowing() || !node.has(F::extents)) continue;
         CGPoint offset{0, 0};
         for (const auto& [window, windowOffset] : offsets)
             if (window == node.ref && windowOffset) offset = *windowOffset;

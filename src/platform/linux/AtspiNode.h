@@ -10,6 +10,7 @@
 #include "platform/AXError.h"
 #include "platform/Geometry.h"
 #include "platform/linux/AtspiRef.h"
+#include "platform/linux/AtspiRoles.h"
 
 namespace swisky {
 
@@ -106,6 +107,7 @@ struct AtspiNode {
         errors[static_cast<int>(field)] = kAXErrorSuccess;
     }
 
+    bool isShowing() const { return atspiState::has(states, atspiState::showing); }
     bool isApplicationRoot() const { return ref.path == AtspiRef::kRootPath; }
     bool isTopLevel() const { return !isApplicationRoot() && parent.bus == ref.bus && parent.path == AtspiRef::kRootPath; }
 };

@@ -18,8 +18,6 @@ constexpr std::uint32_t kHeadingRole = 83;
 // Appended to a heading's path for the text it holds itself: a valid object path no toolkit uses.
 constexpr std::string_view kHeadingTextSuffix = "/heading_own_text";
 
-bool isShowing(const AtspiNode& node) { return atspiState::has(node.states, atspiState::showing); }
-
 bool isStaticText(const AtspiNode& node) { return node.role == atspiRole::label || node.role == kStaticRole; }
 
 // Roles whose text is their name or text (labels, paragraphs, static texts).
@@ -80,7 +78,7 @@ std::vector<AtspiNode*> showingChildren(const AtspiNode& node, NodeMap& nodes) {
     std::vector<AtspiNode*> children;
     for (const auto& ref : node.children) {
         auto found = nodes.find(ref);
-        if (found != nodes.end() && found->second.has(AtspiField::states) && isShowing(found->second))
+        if (found != nodes.end() && found->second.has(AtspiField::states) && found->second.isShowing())
             children.push_back(&found->second);
     }
     return children;
@@ -216,7 +214,7 @@ bool childrenSpellOut(const std::string& text, const std::vector<AtspiNode*>& sh
 void giveHeadingsTheirOwnText(NodeMap& nodes) {
     std::vector<AtspiNode> added;
     for (auto& [ref, node] : nodes) {
-        if (node.role != kHeadingRole || !node.has(AtspiField::states) || !isShowing(node) || !hasUsableExtents(node))
+        if (node.role != kHeadingRole || !node.has(AtspiField::states) || !node.isShowing() || !hasUsableExtents(node))
             continue;
         const auto& whole = node.name.empty() ? node.text : node.name;
         if (childrenSpellOut(whole, showingChildren(node, nodes))) continue;
@@ -255,7 +253,7 @@ bool isWidgetClassName(std::string_view name) {
 void settleShownTexts(NodeMap& nodes) {
     std::vector<AtspiNode*> hidden;
     for (auto& [ref, node] : nodes) {
-        if (!node.has(AtspiField::states) || !isShowing(node)) continue;
+        if (!node.has(AtspiField::states) || !node.isShowing()) continue;
         if (isControlWithLabel(node)) {
             if (auto* label = labelOfControl(node, nodes)) {
                 node.name = shownText(*label);

@@ -28,8 +28,6 @@ using F = AtspiField;
 constexpr int kLayoutWaits = 40;
 constexpr std::chrono::milliseconds kLayoutPause{25};
 
-bool isShowing(const AtspiNode& node) { return atspiState::has(node.states, atspiState::showing); }
-
 // One object of the toolkit's cache. Newer bridges send the index in the parent and the child
 // count; older ones (and Qt) send the list of children instead.
 struct CacheItem {
@@ -181,7 +179,7 @@ bool AtspiSnapshotBuilder::loadFromCache(const AtspiRef& window, NodeMap& nodes,
         // list cut at the bound is as complete as a live read would give it.
         bool whole = static_cast<int>(node.children.size()) == node.childCount || node.children.size() == kMaxChildren;
         if (ordered && whole) node.set(F::children);
-        else if (isShowing(node) && node.childCount != 0) gaps.push_back(node.ref);
+        else if (node.isShowing() && node.childCount != 0) gaps.push_back(node.ref);
         nodes.emplace(node.ref, std::move(node));
     }
     if (!nodes.count(window)) return false;
@@ -305,7 +303,7 @@ void AtspiSnapshotBuilder::fetchShowingDetails(NodeMap& nodes, AtspiDeadline dea
         if (!node.has(F::role)) continue;
         const bool shared = bus_.toolkitRules(ref.bus).sharesRoleDescription(node.role);
         if (!node.has(F::localizedRole) && shared) roleNameAskers.try_emplace(node.role, &node);
-        if (isShowing(node) && !detailed_.count(ref)) requests.push_back({&node, atspiDetailFields(node, bus_.toolkitRules(ref.bus))});
+        if (node.isShowing() && !detailed_.count(ref)) requests.push_back({&node, atspiDetailFields(node, bus_.toolkitRules(ref.bus))});
     }
     for (auto& [role, node] : roleNameAskers) requests.push_back({node, fieldBit(F::localizedRole)});
     AtspiFetcher(bus_, roleNames_, AtspiFetcher::Patience::deadline).fetch(requests, deadline);

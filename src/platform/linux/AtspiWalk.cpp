@@ -11,8 +11,6 @@ namespace {
 
 using F = AtspiField;
 
-bool isShowing(const AtspiNode& node) { return atspiState::has(node.states, atspiState::showing); }
-
 // An element whose frame lies wholly outside the window's: its subtree is off screen too (scrolled
 // away in a long page), so it is not read.
 bool isOutside(const AtspiNode& node, const std::optional<CGRect>& area) {
@@ -96,10 +94,10 @@ void AtspiWalk::factsAnswered(AtspiNode& node) {
     if (node.has(F::childCount) && node.childCount == 0) node.set(F::children);  // a leaf: nothing to ask
     if (isHiddenVisible(node, rules)) node.states &= ~atspiState::bit(atspiState::showing);
     askRoleName(node);
-    const bool expands = isShowing(node) && node.childCount > 0 && !isOutside(node, area_) && !isClosed(node) &&
+    const bool expands = node.isShowing() && node.childCount > 0 && !isOutside(node, area_) && !isClosed(node) &&
                          depth_.at(node.ref) < kMaxDepth;
     if (expands) expand(node);
-    if (!isShowing(node)) return;
+    if (!node.isShowing()) return;
     // A combo box's chosen item is read from its members' list, once that is in.
     if (expands && !node.settled(F::children) && (atspiDetailFields(node, rules) & fieldBit(F::chosenItem)))
         awaitsMembers_.insert(node.ref);
