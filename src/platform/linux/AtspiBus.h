@@ -50,7 +50,8 @@ public:
     // already finished error.
     QDBusPendingCall callAsync(const AtspiRef& ref, const char* interface, const char* method,
                                const QList<QVariant>& args = {}, int timeoutMs = kCallTimeoutMs);
-    // Single property reads (never GetAll: it crashes some toolkits).
+    // Single property reads. Qt 6.4 crashes when asked for all properties of an object at once, so
+    // GetAll is left to the fetcher, which asks it only of toolkits without crashesOnGetAll.
     QDBusMessage property(const AtspiRef& ref, const char* interface, const char* name);
     QDBusPendingCall propertyAsync(const AtspiRef& ref, const char* interface, const char* name,
                                    int timeoutMs = kCallTimeoutMs);
