@@ -18,6 +18,7 @@
 #include <QDBusMessage>
 #include <QProcess>
 
+#include "accessibility/AXEngine2.h"
 #include "platform/linux/AtspiAccessibility.h"
 #include "platform/linux/AtspiBus.h"
 #include "platform/linux/AtspiReply.h"
@@ -26,9 +27,6 @@
 namespace swisky {
 namespace {
 
-const std::vector<std::string> kRecordAttributes{
-    "AXRole", "AXRoleDescription", "AXSubrole",  "AXDescription",      "AXTitle",      "AXHelp",      "AXPosition",
-    "AXSize", "AXValue",           "AXValueDescription", "AXPlaceholderValue", "AXURL", "AXIdentifier"};
 constexpr const char* kAccessible = "org.a11y.atspi.Accessible";
 constexpr const char* kApplicationName = "gtk3-widget-factory";
 
@@ -92,7 +90,7 @@ bool prepare(benchmark::State& state) {
 
 void walkBackend(AtspiAccessibility& ax, const AXUIElementRef& element, int depth, int& count) {
     ValueList record;
-    if (ax.copyMultipleAttributeValues(element, kRecordAttributes, record) != kAXErrorSuccess) return;
+    if (ax.copyMultipleAttributeValues(element, AXEngine2::elementRecordAttributes(), record) != kAXErrorSuccess) return;
     ++count;
     Value children;
     if (depth > 40 || ax.copyAttributeValue(element, "AXVisibleChildren", children) != kAXErrorSuccess) return;

@@ -63,9 +63,7 @@ BENCHMARK(BM_WalkVisibleElements)->Unit(benchmark::kMillisecond);
 // The same backend answers the walk asks for, without Swisky's own work: the baseline to subtract.
 void BM_WalkBackendReadsOnly(benchmark::State& state) {
     auto& big = desktop();
-    static const std::vector<std::string> record{"AXRole", "AXRoleDescription", "AXSubrole", "AXDescription",
-                                                 "AXTitle", "AXHelp", "AXPosition", "AXSize", "AXValue",
-                                                 "AXValueDescription", "AXPlaceholderValue", "AXURL", "AXIdentifier"};
+    const auto& record = AXEngine2::elementRecordAttributes();
     static const std::vector<std::string> frame{"AXPosition", "AXSize"};
     for (auto _ : state) {
         std::vector<AXUIElementRef> pending{big.window.element()};

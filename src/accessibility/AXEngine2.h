@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <sys/types.h>
 #include <vector>
 
@@ -16,6 +17,9 @@ namespace swisky {
 struct AXEngine2 {
     // --- element model (AXEngine2Elements.cpp) ---------------------------------------------------
 
+    // The attributes read of each element for its record, in one request (benchmarks and tests that
+    // stand in for the builder ask the same).
+    static const std::vector<std::string>& elementRecordAttributes();
     // One record per platform element; absent when the attribute request itself fails.
     std::optional<AccessibilityElement> accessibilityElementFromAXUIElement(const AXUIElementRef& element) const;
     // Absent for an absent element or an unreadable role; unknown role texts give someOtherShit.

@@ -9,14 +9,7 @@ namespace swisky {
 
 namespace {
 
-// The builder's one request, in field order.
-const std::vector<std::string>& elementAttributes() {
-    static const std::vector<std::string> attributes{
-        "AXRole", "AXRoleDescription", "AXSubrole",          "AXDescription", "AXTitle", "AXHelp",       "AXPosition",
-        "AXSize", "AXValue",           "AXValueDescription", "AXPlaceholderValue",        "AXURL", "AXIdentifier"};
-    return attributes;
-}
-
+// The slots of the record, in the order of elementRecordAttributes.
 enum Slot { role, roleDescription, subrole, label, title, help, position, size, value, valueDescription,
             placeholder, url, identifier };
 
@@ -57,10 +50,17 @@ std::optional<CGRect> enclosingScrollAreaFrame(const AXEngine2& engine, const AX
 
 }  // namespace
 
+const std::vector<std::string>& AXEngine2::elementRecordAttributes() {
+    static const std::vector<std::string> attributes{
+        "AXRole", "AXRoleDescription", "AXSubrole",          "AXDescription", "AXTitle", "AXHelp",       "AXPosition",
+        "AXSize", "AXValue",           "AXValueDescription", "AXPlaceholderValue",        "AXURL", "AXIdentifier"};
+    return attributes;
+}
+
 std::optional<AccessibilityElement> AXEngine2::accessibilityElementFromAXUIElement(
     const AXUIElementRef& element) const {
     Value result;
-    if (AXUIElementCopyMultipleAttributeValues(element, elementAttributes(), 0, result) != kAXErrorSuccess)
+    if (AXUIElementCopyMultipleAttributeValues(element, elementRecordAttributes(), 0, result) != kAXErrorSuccess)
         return std::nullopt;
     auto slots = result.asList();
     if (!slots) return std::nullopt;

@@ -12,6 +12,7 @@
 #include <QDBusVariant>
 
 #include "DesktopTestSupport.h"
+#include "accessibility/AXEngine2.h"
 #include "platform/Platform.h"
 #include "platform/linux/AtspiAccessibility.h"
 #include "platform/linux/AtspiElement.h"
@@ -20,9 +21,7 @@
 namespace swisky::desktop {
 namespace {
 
-const std::vector<std::string> kRecordAttributes{
-    "AXRole", "AXRoleDescription", "AXSubrole",  "AXDescription",      "AXTitle",      "AXHelp",      "AXPosition",
-    "AXSize", "AXValue",           "AXValueDescription", "AXPlaceholderValue", "AXURL", "AXIdentifier"};
+const std::vector<std::string>& kRecordAttributes = AXEngine2::elementRecordAttributes();
 
 std::optional<std::string> textOf(AccessibilityBackend& ax, const AXUIElementRef& element, const char* attribute) {
     Value value;
