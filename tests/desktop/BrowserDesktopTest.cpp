@@ -75,13 +75,6 @@ struct BrowserKindNames {
 };
 TYPED_TEST_SUITE(BrowserDesktopTest, BrowserKinds, BrowserKindNames);
 
-std::string describe(const AccessibilityElementSet& elements) {
-    std::string text;
-    for (const auto& element : elements)
-        text += std::string(rawValue(element.role())) + " " + element.title().value_or("-") + "\n";
-    return text.size() > 4000 ? text.substr(0, 4000) + "..." : text;
-}
-
 TYPED_TEST(BrowserDesktopTest, FirstGatheringHoldsThePageWithTheRolesOfItsControls) {
     // Firefox computes a page's frames, names and states for the accessibility bus only once a client
     // first asks for each, and then takes a while: without asking early the first gathering came back
