@@ -7,13 +7,7 @@
 namespace swisky {
 namespace {
 
-ValueDict control(const char* role, CGRect frame, const char* title = nullptr, const char* roleDescription = nullptr) {
-    ValueDict attributes{{"AXRole", role}, {"AXPosition", frame.origin}, {"AXSize", frame.size}};
-    if (title) attributes["AXTitle"] = title;
-    if (roleDescription) attributes["AXRoleDescription"] = roleDescription;
-    return attributes;
-}
-
+using testing::control;
 using testing::titles;
 
 class ElementSourcesTest : public SimTest {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "accessibility/AXEngine2.h"
+#include "support/ElementRecords.h"
 #include "support/SimTest.h"
 
 namespace swisky {
@@ -10,11 +11,7 @@ namespace {
 
 using Role = AccessibilityElementRole;
 
-ValueDict control(const char* role, CGRect frame, const char* title = nullptr) {
-    ValueDict attributes{{"AXRole", role}, {"AXPosition", frame.origin}, {"AXSize", frame.size}};
-    if (title) attributes["AXTitle"] = title;
-    return attributes;
-}
+using testing::control;
 
 class VisibleTreeWalkTest : public SimTest {
 protected:

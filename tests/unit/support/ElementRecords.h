@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "accessibility/AccessibilityElement.h"
+#include "platform/Value.h"
 
 namespace swisky::testing {
 
@@ -35,6 +36,15 @@ inline std::vector<std::string> titles(const AccessibilityElementSet& set) {
     std::vector<std::string> result;
     for (const auto& element : set) result.push_back(element.title().value_or("?"));
     return result;
+}
+
+// The attributes of a control to stage on the in-memory desktop: its role and frame, and the texts given.
+inline ValueDict control(const char* role, CGRect frame, const char* title = nullptr,
+                         const char* roleDescription = nullptr) {
+    ValueDict attributes{{"AXRole", role}, {"AXPosition", frame.origin}, {"AXSize", frame.size}};
+    if (title) attributes["AXTitle"] = title;
+    if (roleDescription) attributes["AXRoleDescription"] = roleDescription;
+    return attributes;
 }
 
 }  // namespace swisky::testing
