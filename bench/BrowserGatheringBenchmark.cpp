@@ -4,7 +4,8 @@
 //              each run from a cold start;
 //   NaiveWalk: every node of the window read level by level with pipelined calls (role, states,
 //              frame, name, children), nothing pruned, for comparison.
-// The time column is the mean; the counter median_ms is the median of the runs. A browser's page is
+// The time column is the mean; the counter median_ms is the median of the runs, app_busy_ms the
+// median time the browser's main thread (which answers) was busy meanwhile. A browser's page is
 // measured once a gathering holds it (the first gathering after a start is the desktop tests' matter).
 // Needs a desktop with the accessibility bus: run inside tests/desktop/session, alone, e.g.
 //   tests/desktop/session build/bench/swisky_bench --benchmark_filter=Browser
@@ -22,6 +23,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QFile>
 #include <QProcess>
 
 #include "Browsers.h"
@@ -148,21 +150,40 @@ double processCpuMs() {
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-// Besides the wall time, the CPU time Swisky spent in it: what is left of the wall time is waiting
-// for the application.
+// CPU time of one thread of another process (its main thread: the process's own id), in
+// milliseconds; 0 where it cannot be read.
+double threadCpuMs(pid_t pid) {
+    QFile stat(QString("/proc/%1/task/%1/schedstat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return 0;
+    return QString::fromLatin1(stat.readAll()).section(' ', 0, 0).toDouble() / 1e6;
+}
+
+// Openings of The Input are seconds apart, and a browser goes on with work of its own for up to a
+// tenth of a second after a gathering (Firefox): each run starts after a rest, untimed, so that it
+// is not charged with the one before.
+constexpr auto kRestBetweenRuns = std::chrono::milliseconds(500);
+
+// Besides the wall time, the CPU time Swisky spent in it, and the time the application's main
+// thread (which answers the calls) was busy: what is left of the wall time is waiting on neither.
 template <typename Run>
-std::size_t measure(benchmark::State& state, Run run) {
-    std::vector<double> milliseconds, cpuMilliseconds;
+std::size_t measure(benchmark::State& state, pid_t application, Run run) {
+    std::vector<double> milliseconds, cpuMilliseconds, applicationMilliseconds;
     std::size_t result = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        std::this_thread::sleep_for(kRestBetweenRuns);
+        state.ResumeTiming();
         auto start = std::chrono::steady_clock::now();
         auto cpuStart = processCpuMs();
+        auto applicationStart = threadCpuMs(application);
         result = run();
+        applicationMilliseconds.push_back(threadCpuMs(application) - applicationStart);
         cpuMilliseconds.push_back(processCpuMs() - cpuStart);
         milliseconds.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     state.counters["median_ms"] = median(milliseconds);
     state.counters["cpu_ms"] = median(cpuMilliseconds);
+    state.counters["app_busy_ms"] = median(applicationMilliseconds);
     return result;
 }
 
@@ -192,7 +213,7 @@ void BM_BrowserPage_Gathering(benchmark::State& state) {
     auto* browser = browserOfRun(state);
     if (!browser) return;
     pid_t pid = browser->pid();
-    auto elements = measure(state, [pid] { return gatherCold(pid); });
+    auto elements = measure(state, pid, [pid] { return gatherCold(pid); });
     state.counters["elements"] = static_cast<double>(elements);
 }
 
@@ -235,7 +256,7 @@ void BM_BrowserPage_NaiveWalk(benchmark::State& state) {
         return state.SkipWithError("no front window");
     auto ref = atspiElementOf(window.asElement())->ref();
     AtspiBus bus;
-    auto nodes = measure(state, [&] { return offMainThread([&] { return naiveWalk(bus, ref); }); });
+    auto nodes = measure(state, browser->pid(), [&] { return offMainThread([&] { return naiveWalk(bus, ref); }); });
     state.counters["nodes"] = static_cast<double>(nodes);
 }
 
