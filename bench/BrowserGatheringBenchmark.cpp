@@ -44,7 +44,7 @@ namespace {
 using desktop::Browser;
 using desktop::BrowserKind;
 
-constexpr int kStartSeconds = 60;
+constexpr auto kStartTime = std::chrono::seconds(60);
 constexpr auto kNaiveDeadline = std::chrono::seconds(60);
 
 // Empty when the desktop is usable; else why not.
@@ -91,7 +91,7 @@ Browser* browserShowing(BrowserKind kind, int controls, std::string& error) {
         browser.reset();
         return nullptr;
     }
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kStartSeconds);
+    auto until = std::chrono::steady_clock::now() + kStartTime;
     while (activeWindowTitle().find(browser->pageTitle()) == std::string::npos) {
         if (std::chrono::steady_clock::now() > until) {
             error = "the browser did not show its page in time";
@@ -129,7 +129,7 @@ std::size_t gatherCold(pid_t pid) {
 // holds most of what fits on the screen.
 bool waitForPage(const Browser& browser, int controls) {
     const std::size_t enough = std::min(controls, 250);
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kStartSeconds);
+    auto until = std::chrono::steady_clock::now() + kStartTime;
     while (gatherCold(browser.pid()) < enough) {
         if (std::chrono::steady_clock::now() > until) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
