@@ -38,6 +38,8 @@ bool ready(const AtspiNode& node, AtspiField field) {
             return node.settled(F::children);
         case F::chosenText:
             return node.settled(F::chosenItem);
+        case F::textExtents:
+            return node.settled(F::text);
         default:
             return true;
     }
@@ -62,6 +64,9 @@ bool inheritFailure(AtspiNode& node, AtspiField field) {
             break;
         case F::chosenText:
             prerequisite = F::chosenItem;
+            break;
+        case F::textExtents:
+            prerequisite = F::text;
             break;
         default:
             return false;
@@ -89,6 +94,7 @@ constexpr DirectRead kDirectReads[] = {
     {F::children, kAccessible, "GetChildren", false},
     {F::extents, "org.a11y.atspi.Component", "GetExtents", false},
     {F::text, "org.a11y.atspi.Text", "GetText", false},
+    {F::textExtents, "org.a11y.atspi.Text", "GetRangeExtents", false},
     {F::number, "org.a11y.atspi.Value", "CurrentValue", true},
     {F::identifier, kAccessible, "AccessibleId", true},
     {F::interfaces, kAccessible, "GetInterfaces", false},
@@ -111,6 +117,9 @@ AtspiWireCall directCall(const AtspiRef& ref, const DirectRead& read, std::int32
             break;
         case F::text:
             call.add(0).add(textEnd);
+            break;
+        case F::textExtents:
+            call.add(0).add(textEnd).add(0U);  // screen coordinates
             break;
         case F::showingChildren:
             // Direct children only (no traversal), in their order, at most as many as a list may hold.
@@ -143,6 +152,12 @@ std::string boundedText(std::string utf8) {
     while (cut > 0 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80) --cut;  // whole characters only
     utf8.resize(cut);
     return utf8;
+}
+
+// Characters as the accessibility interfaces count them (code points), from well-formed UTF-8.
+std::int32_t characterCount(const std::string& utf8) {
+    auto count = std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    return static_cast<std::int32_t>(std::min<std::ptrdiff_t>(count, std::numeric_limits<std::int32_t>::max()));
 }
 
 std::string nameOf(std::string name, const AtspiToolkitRules& rules) {
@@ -404,7 +419,11 @@ void AtspiFetcher::send(AtspiNode& node, AtspiField field, AtspiDeadline deadlin
     }
     const auto& ref = node.ref;
     if (const auto* read = directReadOf(field)) {
-        auto textEnd = field == F::text ? bus_.toolkitRules(ref.bus).wholeTextEnd() : -1;
+        // Firefox answers a range up to the end (-1) or past it with an empty frame: the range is
+        // the text's own length.
+        auto textEnd = field == F::text          ? bus_.toolkitRules(ref.bus).wholeTextEnd()
+                       : field == F::textExtents ? node.textLength
+                                                 : -1;
         return issue(request, directCall(ref, *read, textEnd), node, field, 0, deadline);
     }
     switch (field) {
@@ -542,10 +561,19 @@ void AtspiFetcher::receive(Pending& pending, AtspiWireReply* answer) {
             node.extents = *extents;
             break;
         }
-        case F::text:
+        case F::text: {
+            auto text = reply.text();
+            node.textLength = characterCount(text);
             // Where a link or a field sits inside a text, the text holds a marker that no one types.
-            node.text = withoutObjectMarkers(boundedText(reply.text()));
+            node.text = withoutObjectMarkers(boundedText(std::move(text)));
             break;
+        }
+        case F::textExtents: {
+            auto extents = reply.extents();
+            if (!extents) return node.fail(F::textExtents, kAXErrorCannotComplete);
+            node.textExtents = *extents;
+            break;
+        }
         case F::number: {
             auto number = reply.number();
             if (!number) return node.fail(F::number, kAXErrorNoValue);

@@ -49,6 +49,8 @@ enum class AtspiField : int {
     showingChildren,
     // Name, description, child count and identifier in one read where the toolkit allows it.
     properties,
+    // Where the text itself is drawn, read after the text (its length in characters is the end).
+    textExtents,
     count
 };
 
@@ -77,6 +79,9 @@ struct AtspiNode {
     std::vector<std::uint64_t> childStates;
     CGRect extents;
     std::string text;
+    // The text's length in characters as the toolkit counts them (object markers included).
+    std::int32_t textLength = 0;
+    CGRect textExtents;
     double number = 0;
     std::string uri;
     std::string identifier;

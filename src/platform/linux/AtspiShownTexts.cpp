@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
 #include "platform/linux/AtspiFrames.h"
 #include "platform/linux/AtspiRoles.h"
@@ -15,6 +16,7 @@ using NodeMap = std::unordered_map<AtspiRef, AtspiNode, AtspiRefHash>;
 constexpr std::string_view kObjectMarker = "\xEF\xBF\xBC";  // U+FFFC
 constexpr std::uint32_t kStaticRole = 116;
 constexpr std::uint32_t kHeadingRole = 83;
+constexpr std::uint32_t kParagraphRole = 73;
 // Appended to a heading's path for the text it holds itself: a valid object path no toolkit uses.
 constexpr std::string_view kHeadingTextSuffix = "/heading_own_text";
 
@@ -131,16 +133,24 @@ std::string joinedTexts(const std::vector<AtspiNode*>& labels) {
     return text;
 }
 
-// An editable combo box shows what its entry holds (GTK 3's has no chosen item then).
-void takeTheTextOfItsEntry(AtspiNode& comboBox, NodeMap& nodes) {
+// The entry of an editable combo box: a member (GTK 3) or inside a box of its own (GTK 4).
+const AtspiNode* entryOf(const AtspiNode& comboBox, NodeMap& nodes, int depth = 0) {
+    constexpr int kMaxBoxes = 2;
     for (const auto* child : showingChildren(comboBox, nodes)) {
-        if ((child->role != atspiRole::text && child->role != atspiRole::entry) || !child->has(AtspiField::text)) continue;
-        if (child->text.empty()) return;
-        comboBox.chosenText = child->text;
-        comboBox.set(AtspiField::chosenItem);
-        comboBox.set(AtspiField::chosenText);
-        return;
+        if (child->role == atspiRole::text || child->role == atspiRole::entry) return child;
+        if (isLayoutBox(*child) && depth < kMaxBoxes)
+            if (const auto* entry = entryOf(*child, nodes, depth + 1)) return entry;
     }
+    return nullptr;
+}
+
+// An editable combo box shows what its entry holds (it has no chosen item then).
+void takeTheTextOfItsEntry(AtspiNode& comboBox, NodeMap& nodes) {
+    const auto* entry = entryOf(comboBox, nodes);
+    if (!entry || !entry->has(AtspiField::text) || entry->text.empty()) return;
+    comboBox.chosenText = entry->text;
+    comboBox.set(AtspiField::chosenItem);
+    comboBox.set(AtspiField::chosenText);
 }
 
 void hide(AtspiNode& node, NodeMap& nodes) {
@@ -158,6 +168,15 @@ std::string trimmed(const std::string& text) {
     return first < last ? std::string(first, last) : std::string();
 }
 
+// Where a block's own text is drawn (a heading's or a paragraph's frame spans the page's width): the
+// text's frame where the toolkit told it and it lies in the block, else the block's.
+CGRect ownTextFrame(const AtspiNode& block) {
+    const auto& text = block.textExtents;
+    if (!block.has(AtspiField::textExtents) || text.size.width <= 0 || text.size.height <= 0) return block.extents;
+    const CGPoint centre{text.origin.x + text.size.width / 2, text.origin.y + text.size.height / 2};
+    return CGRectContainsPoint(block.extents, centre) ? text : block.extents;
+}
+
 // The static text standing for what a heading holds itself, on the heading's frame; every fact is
 // known, so that nothing of it is ever asked of the application.
 AtspiNode headingOwnText(const AtspiNode& heading, std::string text) {
@@ -170,7 +189,7 @@ AtspiNode headingOwnText(const AtspiNode& heading, std::string text) {
                   atspiState::bit(atspiState::enabled);
     leaf.parent = heading.ref;
     leaf.parentRole = heading.role;
-    leaf.extents = heading.extents;
+    leaf.extents = ownTextFrame(heading);
     leaf.localizedRole = heading.localizedRole;
     return leaf;
 }
@@ -194,6 +213,8 @@ std::string normalized(const std::string& text) {
 // too; Firefox gives children only to its inline pieces (emphasis, links), whose texts its text
 // leaves out (an object marker stands there), and the rest of the text is the paragraph's alone.
 bool childrenHoldTheText(const AtspiNode& node, const std::vector<AtspiNode*>& showing) {
+    // A line that holds nothing but its members (form fields, links; markers in its text) is theirs.
+    if (!showing.empty() && node.name.empty() && node.has(AtspiField::text) && isBlank(node.text)) return true;
     if (!hasStaticChild(showing)) return false;
     if (!node.has(AtspiField::text) || node.text.empty()) return true;
     return std::any_of(showing.begin(), showing.end(), [&](const AtspiNode* child) {
@@ -208,6 +229,16 @@ bool childrenSpellOut(const std::string& text, const std::vector<AtspiNode*>& sh
     std::string joined;
     for (const auto* child : showing) joined += shownText(*child);
     return normalized(joined) == normalized(text);
+}
+
+// A label around a form field that it names (a browser's <label>): the field carries the text, so the
+// field is the one Target and the label only holds it.
+bool namesTheFieldItHolds(const AtspiNode& label, const std::vector<AtspiNode*>& showing) {
+    if (label.role != atspiRole::label) return false;
+    auto text = normalized(shownText(label));
+    return !text.empty() && std::any_of(showing.begin(), showing.end(), [&](const AtspiNode* child) {
+        return !isStaticText(*child) && normalized(child->name) == text;
+    });
 }
 
 // Headings whose text has no child of its own get one (Chromium's have static texts already).
@@ -239,9 +270,35 @@ AtspiFields missingHeadingTextFields(const AtspiNode& node) {
     return 0;
 }
 
+AtspiFields missingTextFrameFields(const AtspiNode& node, NodeMap& nodes) {
+    const bool block = node.role == kHeadingRole || node.role == kParagraphRole;
+    if (!block || node.settled(AtspiField::textExtents) || !node.has(AtspiField::states) || !node.isShowing() ||
+        !hasUsableExtents(node))
+        return 0;
+    const auto frame = fieldBit(AtspiField::textExtents);
+    const auto textAndFrame = frame | fieldBit(AtspiField::text);
+    // A nameless block whose text is still to read (LibreOffice's, from the toolkit's cache): both.
+    const bool textToRead = node.has(AtspiField::name) && node.name.empty() && !node.settled(AtspiField::text) &&
+                            node.has(AtspiField::interfaces) && (node.interfaces & atspiInterface::text);
+    auto showing = showingChildren(node, nodes);
+    if (node.role == kParagraphRole) {
+        if (textToRead && !hasStaticChild(showing)) return textAndFrame;
+        const bool ownText = node.has(AtspiField::text) && !normalized(node.text).empty();
+        return ownText && !childrenHoldTheText(node, showing) ? frame : 0;
+    }
+    if (textToRead) return textAndFrame;
+    const auto& whole = node.name.empty() ? node.text : node.name;
+    if (normalized(whole).empty() || childrenSpellOut(whole, showing)) return 0;
+    return node.settled(AtspiField::text) ? frame : textAndFrame;
+}
+
 std::string withoutObjectMarkers(std::string text) {
-    for (auto at = text.find(kObjectMarker); at != std::string::npos; at = text.find(kObjectMarker, at))
+    auto isBlankAt = [&](std::size_t at) { return text[at] == ' ' || text[at] == '\t'; };
+    for (auto at = text.find(kObjectMarker); at != std::string::npos; at = text.find(kObjectMarker, at)) {
         text.erase(at, kObjectMarker.size());
+        // "stay <marker> until" reads "stay until": the blanks either side of the piece are one.
+        if (at > 0 && at < text.size() && isBlankAt(at - 1) && isBlankAt(at)) text.erase(at, 1);
+    }
     return text;
 }
 
@@ -267,7 +324,16 @@ void settleShownTexts(NodeMap& nodes) {
                    (!node.name.empty() || node.has(AtspiField::text))) {
             hidden.push_back(&node);
         } else if (showsItsName(node)) {
-            node.textInChildren = childrenHoldTheText(node, showingChildren(node, nodes));
+            auto showing = showingChildren(node, nodes);
+            if (namesTheFieldItHolds(node, showing)) {
+                node.textInChildren = true;
+                // Chromium spells the label's text out in static texts of its own.
+                std::copy_if(showing.begin(), showing.end(), std::back_inserter(hidden),
+                             [](const AtspiNode* child) { return isStaticText(*child); });
+            } else {
+                node.textInChildren = childrenHoldTheText(node, showing);
+                if (node.role == kParagraphRole && !node.textInChildren) node.extents = ownTextFrame(node);
+            }
         } else if (node.role == atspiRole::comboBox && node.chosenText.empty()) {
             takeTheTextOfItsEntry(node, nodes);
         }

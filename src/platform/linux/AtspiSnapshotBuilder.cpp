@@ -309,11 +309,12 @@ void AtspiSnapshotBuilder::fetchShowingDetails(NodeMap& nodes, AtspiDeadline dea
     AtspiFetcher(bus_, roleNames_, AtspiFetcher::Patience::deadline).fetch(requests, deadline);
 
     // The texts of nameless static texts and headings, from those that turned out to offer the text
-    // interface.
+    // interface; where the texts of headings and paragraphs are drawn.
     requests.clear();
     for (auto& [ref, node] : nodes) {
-        if ((missingFields(node, "AXValue") | missingHeadingTextFields(node)) & fieldBit(F::text))
-            requests.push_back({&node, fieldBit(F::text)});
+        auto fields = (missingFields(node, "AXValue") | missingHeadingTextFields(node)) & fieldBit(F::text);
+        fields |= missingTextFrameFields(node, nodes);
+        if (fields) requests.push_back({&node, fields});
     }
     if (!requests.empty()) AtspiFetcher(bus_, roleNames_, AtspiFetcher::Patience::deadline).fetch(requests, deadline);
 

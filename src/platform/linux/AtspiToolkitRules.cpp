@@ -23,7 +23,9 @@ struct Entry {
 //   their class ("GtkButton", "GtkSwitch"): that is no text a user sees, and typing "gtk" matched all. Its check boxes and switches
 //   share the check box's role number: whichever was asked first gave all of them its role
 //   description (every check button was a "switch" in one run). Its entries (not its text views)
-//   answered every GetText(0, -1) with "": the typed text was never found.
+//   answered every GetText(0, -1) with "": the typed text was never found. Its editable combo boxes
+//   hold their entry in a box (no state marks them editable), and only their members' states were
+//   read: they had no value.
 // - GTK: its object cache answers a whole window in a few milliseconds (GTK 4 has no cache and
 //   falls back to the walk by itself). Not used for the others: browsers keep their documents in
 //   the cache (Firefox took seconds to list a page of 5,000 links), Qt answers with nothing.
@@ -35,7 +37,8 @@ constexpr std::array kEntries{
           {.showingOnlyOnWindows = true,
            .classNamesAsNames = true,
            .switchesAreCheckBoxes = true,
-           .textEndByLargestOffset = true}},
+           .textEndByLargestOffset = true,
+           .comboBoxMembersInABox = true}},
     Entry{"GTK", "", {.quickObjectCache = true}},
     Entry{"gtk", "", {.quickObjectCache = true}},
     Entry{"Qt", "", {.descriptionIsPlaceholder = true, .crashesOnGetAll = true, .menuButtonsArePushButtons = true}},

@@ -27,6 +27,9 @@ struct AtspiToolkitRules {
     // Its entries answer a request for their text "up to the end" (end offset -1) with nothing: the
     // end is asked as the largest offset instead, which it clamps to the text's length.
     bool textEndByLargestOffset = false;
+    // Its combo boxes lay their members out in a box (an editable one's entry lies two levels down):
+    // their members are walked like any others', not only listed, so the entry's text is read.
+    bool comboBoxMembersInABox = false;
 
     // Whether one object's role description serves every object of its role.
     bool sharesRoleDescription(std::uint32_t role) const;

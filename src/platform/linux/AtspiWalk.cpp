@@ -22,9 +22,10 @@ bool isOutside(const AtspiNode& node, const std::optional<CGRect>& area) {
 // member (its label). Their members are read for their states only, which is what a list of
 // visible members needs; but a nameless button's, whose text may lie in labels a box or two down
 // (GTK 4's font button), are read whole.
-bool keepsItsMembers(const AtspiNode& node) {
+bool keepsItsMembers(const AtspiNode& node, const AtspiToolkitRules& rules) {
     const bool nameless = node.has(F::name) && node.name.empty();
-    return node.role == atspiRole::comboBox || (node.role == atspiRole::pushButton && node.childCount < 2 && !nameless);
+    return (node.role == atspiRole::comboBox && !rules.comboBoxMembersInABox) ||
+           (node.role == atspiRole::pushButton && node.childCount < 2 && !nameless);
 }
 
 // A sheet that makes its cells when asked (LibreOffice Calc lists 2^31 of them, as descendants it
@@ -126,7 +127,7 @@ void AtspiWalk::expand(AtspiNode& node) {
 }
 
 void AtspiWalk::addMembers(const AtspiNode& parent) {
-    const bool closed = keepsItsMembers(parent);
+    const bool closed = keepsItsMembers(parent, context_.rules(parent.ref.bus));
     const int depth = depth_.at(parent.ref) + 1;
     for (const auto& child : parent.children) {
         if (nodes_.size() >= kMaxNodes) break;

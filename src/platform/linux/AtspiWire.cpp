@@ -200,9 +200,12 @@ std::uint64_t AtspiWireReply::states() const {
 
 std::optional<CGRect> AtspiWireReply::extents() const {
     DBusMessageIter value;
-    if (!firstValue(message_, value) || !holds(value, "(iiii)")) return std::nullopt;
+    if (!firstValue(message_, value)) return std::nullopt;
+    // A component's extents come as one structure, a text range's as four numbers.
     DBusMessageIter fields;
-    dbus_message_iter_recurse(&value, &fields);
+    if (holds(value, "(iiii)")) dbus_message_iter_recurse(&value, &fields);
+    else if (std::strcmp(dbus_message_get_signature(message_), "iiii") == 0) fields = value;
+    else return std::nullopt;
     dbus_int32_t numbers[4] = {};
     for (auto& number : numbers) {
         dbus_message_iter_get_basic(&fields, &number);

@@ -128,7 +128,7 @@ TEST(AtspiShownTextsTest, ANamelessButtonTakesTheLabelsItsBoxesHold) {
     EXPECT_TRUE(tree.showing(namedLabel));
 }
 
-// GTK 3's editable combo box has no chosen item: what it shows is its entry's text.
+// An editable combo box has no chosen item: what it shows is its entry's text.
 TEST(AtspiShownTextsTest, AnEditableComboBoxShowsItsEntrysText) {
     Tree tree;
     auto root = tree.add({}, atspiRole::frame, "GTK Widget Factory", {{0, 0}, {1590, 858}});
@@ -138,6 +138,13 @@ TEST(AtspiShownTextsTest, AnEditableComboBoxShowsItsEntrysText) {
     tree.nodes.at(entry).text = "comboboxentry";
     tree.nodes.at(entry).set(F::text);
     tree.nodes.at(editable).fail(F::chosenItem, kAXErrorCannotComplete);
+    // GTK 4's: the entry lies in a box of its own, beside the button that opens the list.
+    auto gtk4 = tree.add(root, atspiRole::comboBox, "", {{10, 56}, {468, 34}});
+    auto gtk4Box = tree.add(gtk4, atspiRole::panel, "", {{10, 56}, {468, 34}});
+    auto gtk4Entry = tree.add(gtk4Box, atspiRole::text, "", {{19, 57}, {415, 32}});
+    tree.add(gtk4Box, atspiRole::pushButton, "", {{452, 61}, {16, 24}});
+    tree.nodes.at(gtk4Entry).text = "comboboxentry";
+    tree.nodes.at(gtk4Entry).set(F::text);
     // A select whose list has chosen an item keeps it.
     auto chosen = tree.add(root, atspiRole::comboBox, "", {{450, 312}, {68, 23}});
     tree.add(chosen, atspiRole::menu, "", {{450, 312}, {68, 23}});
@@ -148,6 +155,8 @@ TEST(AtspiShownTextsTest, AnEditableComboBoxShowsItsEntrysText) {
 
     Value value;
     EXPECT_EQ(nodeAttribute(tree[editable], "AXValue", value), kAXErrorSuccess);
+    EXPECT_EQ(value.text(), "comboboxentry");
+    EXPECT_EQ(nodeAttribute(tree[gtk4], "AXValue", value), kAXErrorSuccess);
     EXPECT_EQ(value.text(), "comboboxentry");
     EXPECT_EQ(nodeAttribute(tree[chosen], "AXValue", value), kAXErrorSuccess);
     EXPECT_EQ(value.text(), "Small");
@@ -163,9 +172,13 @@ TEST(AtspiShownTextsTest, TextSplitIntoStaticTextsIsAGroupAndBlankPiecesAreNotSh
     auto space = tree.add(root, kStatic, " ", {{300, 431}, {7, 20}});
     // Firefox keeps a paragraph's text in the paragraph; only the link is a child.
     auto whole = tree.add(root, kParagraph, "", {{168, 224}, {1264, 19}});
-    tree.nodes.at(whole).text = "Fill in the form below. Read the  first.";
+    tree.nodes.at(whole).text = "Fill in the form below. Read the first.";
     tree.nodes.at(whole).set(F::text);
     tree.add(whole, atspiRole::link, "delivery terms", {{429, 224}, {117, 19}});
+    // A line that holds only a field (its text is the field's marker, taken out at read time).
+    auto formLine = tree.add(root, kParagraph, "", {{168, 299}, {1264, 23}});
+    tree.nodes.at(formLine).set(F::text);
+    tree.add(formLine, atspiRole::entry, "Mail", {{209, 299}, {191, 23}});
 
     settleShownTexts(tree.nodes);
 
@@ -176,6 +189,7 @@ TEST(AtspiShownTextsTest, TextSplitIntoStaticTextsIsAGroupAndBlankPiecesAreNotSh
     EXPECT_FALSE(tree.showing(space));
     EXPECT_EQ(nodeRole(tree[whole]), "AXStaticText");
     EXPECT_TRUE(tree.showing(whole));
+    EXPECT_EQ(nodeRole(tree[formLine]), "AXGroup");
 }
 
 // Firefox gives a paragraph's emphasis a static text child, marked in the paragraph's text like a
@@ -190,11 +204,11 @@ TEST(AtspiShownTextsTest, AParagraphWithAnEmphasisKeepsItsOwnText) {
     };
     // Texts as read: the object markers are taken out.
     auto firefox = tree.add(root, kParagraph, "", {{168, 284}, {1264, 20}});
-    withText(firefox, "Boats stay  until Friday.");
+    withText(firefox, "Boats stay until Friday.");
     auto emphasis = tree.add(firefox, kStatic, "", {{257, 284}, {61, 20}});
     withText(emphasis, "in port");
     auto chromium = tree.add(root, kParagraph, "", {{22, 293}, {1026, 20}});
-    withText(chromium, "Boats stay  until Friday.");
+    withText(chromium, "Boats stay until Friday.");
     tree.add(chromium, kStatic, "Boats stay ", {{22, 293}, {90, 20}});
     auto strong = tree.add(chromium, kStatic, "", {{111, 293}, {61, 20}});
     withText(strong, "in port");
@@ -206,6 +220,40 @@ TEST(AtspiShownTextsTest, AParagraphWithAnEmphasisKeepsItsOwnText) {
     EXPECT_EQ(nodeRole(tree[firefox]), "AXStaticText");
     EXPECT_TRUE(tree.showing(emphasis));
     EXPECT_EQ(nodeRole(tree[chromium]), "AXGroup");
+}
+
+// A browser's <label> around a field names the field: one Target for that text, on the field.
+TEST(AtspiShownTextsTest, ALabelAroundAFieldItNamesLeavesTheFieldAsTheOneTarget) {
+    Tree tree;
+    auto root = tree.add({}, atspiRole::frame, "Parcel shop", {{0, 0}, {1440, 960}});
+    auto withText = [&](const AtspiRef& ref, const char* text) {
+        tree.nodes.at(ref).text = text;
+        tree.nodes.at(ref).set(F::text);
+    };
+    // Firefox: the label holds its text itself, the field marked in it.
+    auto firefox = tree.add(root, atspiRole::label, "Full name", {{168, 224}, {240, 23}});
+    auto firefoxField = tree.add(firefox, atspiRole::entry, "Full name", {{245, 224}, {191, 23}});
+    auto check = tree.add(root, atspiRole::label, "Keep me posted", {{168, 263}, {160, 20}});
+    auto checkBox = tree.add(check, atspiRole::checkBox, "Keep me posted", {{172, 266}, {14, 14}});
+    // Chromium: a nameless label whose text runs are static texts of their own.
+    auto chromium = tree.add(root, atspiRole::label, "", {{22, 233}, {262, 22}});
+    withText(chromium, "Full name ");
+    auto run = tree.add(chromium, kStatic, "Full name ", {{22, 233}, {83, 20}});
+    auto chromiumField = tree.add(chromium, atspiRole::entry, "Full name", {{104, 233}, {180, 22}});
+    // A label that says more than the field's name, and one beside its field: both stay Targets.
+    auto more = tree.add(root, atspiRole::label, "Phone (mornings only)", {{22, 400}, {300, 22}});
+    tree.add(more, atspiRole::entry, "Phone", {{140, 400}, {180, 22}});
+    auto beside = tree.add(root, atspiRole::label, "Mail", {{168, 300}, {36, 19}});
+    auto mailField = tree.add(root, atspiRole::entry, "Mail", {{209, 299}, {191, 23}});
+
+    settleShownTexts(tree.nodes);
+
+    for (const auto& label : {firefox, check, chromium}) EXPECT_EQ(nodeRole(tree[label]), "AXGroup");
+    for (const auto& field : {firefoxField, checkBox, chromiumField}) EXPECT_TRUE(tree.listedAsShowing(field));
+    EXPECT_FALSE(tree.listedAsShowing(run));
+    EXPECT_EQ(nodeRole(tree[more]), "AXStaticText");
+    EXPECT_EQ(nodeRole(tree[beside]), "AXStaticText");
+    EXPECT_TRUE(tree.showing(mailField));
 }
 
 // Headings are passed through and only their children become Targets. Chromium gives a heading's
@@ -268,6 +316,88 @@ TEST(AtspiShownTextsTest, AHeadingThatHoldsItsTextGetsItAsAChild) {
     EXPECT_EQ(tree[withLink].children.back(), link);
 }
 
+// A heading's or paragraph's frame spans the page; where its own text is drawn is asked only of the
+// blocks that hold it (Firefox, LibreOffice), not of those whose children spell it out (Chromium).
+TEST(AtspiShownTextsTest, WhereABlocksTextIsDrawnIsAskedOnlyOfBlocksThatHoldIt) {
+    Tree tree;
+    auto root = tree.add({}, atspiRole::frame, "Harbour news", {{0, 0}, {1440, 960}});
+    auto withText = [&](const AtspiRef& ref, const char* text) {
+        tree.nodes.at(ref).text = text;
+        tree.nodes.at(ref).set(F::text);
+    };
+    auto firefoxHeading = tree.add(root, kHeading, "Parcel shop", {{168, 163}, {1264, 39}});
+    auto chromiumHeading = tree.add(root, kHeading, "Parcel shop", {{22, 174}, {1026, 39}});
+    tree.add(chromiumHeading, kStatic, "Parcel shop", {{22, 174}, {210, 39}});
+    auto firefoxParagraph = tree.add(root, kParagraph, "", {{168, 391}, {1264, 19}});
+    withText(firefoxParagraph, "Boats stay until Friday.");
+    tree.add(firefoxParagraph, kStatic, "", {{257, 391}, {54, 19}});
+    auto chromiumParagraph = tree.add(root, kParagraph, "", {{22, 430}, {1026, 20}});
+    withText(chromiumParagraph, "A short paragraph.");
+    tree.add(chromiumParagraph, kStatic, "A short paragraph.", {{22, 430}, {151, 20}});
+    auto formLine = tree.add(root, kParagraph, "", {{168, 224}, {1264, 23}});
+    withText(formLine, "");
+    auto office = tree.add(root, kParagraph, "", {{367, 300}, {793, 20}});
+    tree.nodes.at(office).interfaces = atspiInterface::text;
+    tree.nodes.at(office).set(F::interfaces);
+    auto hidden = tree.add(root, kParagraph, "", {{168, 500}, {1264, 19}});
+    withText(hidden, "Folded away.");
+    tree.nodes.at(hidden).states = 0;
+
+    const auto frame = fieldBit(F::textExtents);
+    const auto textAndFrame = frame | fieldBit(F::text);
+    struct Case {
+        AtspiRef block;
+        AtspiFields fields;
+        const char* what;
+    };
+    for (const auto& [block, fields, what] :
+         {Case{firefoxHeading, textAndFrame, "a named heading's text gives the length of the range"},
+          {chromiumHeading, 0, "its static text is tight already"},
+          {firefoxParagraph, frame, "the text was read in the walk"},
+          {chromiumParagraph, 0, "a group of runs"},
+          {formLine, 0, "no text of its own"},
+          {office, textAndFrame, "a nameless paragraph whose text is still to read"},
+          {hidden, 0, "not showing"}})
+        EXPECT_EQ(missingTextFrameFields(tree[block], tree.nodes), fields) << what;
+    tree.nodes.at(firefoxParagraph).set(F::textExtents);
+    EXPECT_EQ(missingTextFrameFields(tree[firefoxParagraph], tree.nodes), 0u) << "read once";
+}
+
+// The Target of a block's own text sits on the text; a frame the toolkit could not tell (Firefox
+// answers an empty one before it has laid the page out) or that lies outside the block leaves the
+// block's frame.
+TEST(AtspiShownTextsTest, ABlocksOwnTextSitsWhereItIsDrawn) {
+    Tree tree;
+    auto root = tree.add({}, atspiRole::frame, "Harbour news", {{0, 0}, {1440, 960}});
+    struct Case {
+        std::uint32_t role;
+        CGRect textFrame;
+        bool onText;
+    };
+    const CGRect tight{{168, 391}, {247, 19}};
+    const std::vector<Case> cases{{kParagraph, tight, true},   {kHeading, tight, true},
+                                  {kParagraph, {{0, 0}, {0, 0}}, false}, {kHeading, {{0, 0}, {0, 0}}, false},
+                                  {kParagraph, {{900, 1200}, {50, 19}}, false}};
+    std::vector<AtspiRef> blocks;
+    for (const auto& test : cases) {
+        auto block = tree.add(root, test.role, "", {{168, 391}, {1264, 19}});
+        auto& node = tree.nodes.at(block);
+        node.text = "Boats stay until Friday.";
+        node.textExtents = test.textFrame;
+        for (auto field : {F::text, F::textExtents}) node.set(field);
+        blocks.push_back(block);
+    }
+
+    settleShownTexts(tree.nodes);
+
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const auto& block = tree[blocks[i]];
+        const auto& target = cases[i].role == kHeading ? tree[block.children.front()] : block;
+        const CGRect blockFrame{{168, 391}, {1264, 19}};
+        EXPECT_EQ(target.extents, cases[i].onText ? cases[i].textFrame : blockFrame) << i;
+    }
+}
+
 // A nameless heading's text is read behind the text interface, once the heading is known to offer it.
 TEST(AtspiShownTextsTest, ANamelessHeadingsTextIsAskedThroughItsTextInterface) {
     AtspiNode heading;
@@ -290,8 +420,18 @@ TEST(AtspiShownTextsTest, ANamelessHeadingsTextIsAskedThroughItsTextInterface) {
 }
 
 TEST(AtspiShownTextsTest, ObjectMarkersAndClassNames) {
-    EXPECT_EQ(withoutObjectMarkers("Read the \xEF\xBF\xBC first."), "Read the  first.");
-    EXPECT_EQ(withoutObjectMarkers("\xEF\xBF\xBC\xEF\xBF\xBC"), "");
+    // What a user reads where a link or an emphasis was taken out: one blank between the words.
+    struct Case {
+        const char* read;
+        const char* shown;
+    };
+    for (const auto& [read, shown] : {Case{"Read the \xEF\xBF\xBC first.", "Read the first."},
+                                      {"Boats stay \xEF\xBF\xBC until \xEF\xBF\xBC \xEF\xBF\xBC Friday.", "Boats stay until Friday."},
+                                      {"Read \xEF\xBF\xBC\xEF\xBF\xBC first.", "Read first."},
+                                      {"Total:\xEF\xBF\xBC, net", "Total:, net"},
+                                      {"\xEF\xBF\xBC Friday \xEF\xBF\xBC", " Friday "},
+                                      {"\xEF\xBF\xBC\xEF\xBF\xBC", ""}})
+        EXPECT_EQ(withoutObjectMarkers(read), shown) << read;
     for (const char* name : {"GtkEntry", "GtkComboBoxText", "GtkImage"}) EXPECT_TRUE(isWidgetClassName(name)) << name;
     for (const char* name : {"Gtk", "Gtkentry", "Gtk Entry", "Entry", "GtkEntry field", ""})
         EXPECT_FALSE(isWidgetClassName(name)) << name;

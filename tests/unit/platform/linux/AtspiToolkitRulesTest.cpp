@@ -15,9 +15,11 @@ TEST(AtspiToolkitRulesTest, RowsGoByToolkitNameAndVersion) {
     EXPECT_TRUE(gtk4.showingOnlyOnWindows);
     EXPECT_TRUE(gtk4.classNamesAsNames);
     EXPECT_FALSE(gtk4.quickObjectCache);
+    EXPECT_TRUE(gtk4.comboBoxMembersInABox);
     const auto& gtk3 = atspiToolkitRules("gtk", "3.24.38");
     EXPECT_TRUE(gtk3.quickObjectCache);
     EXPECT_FALSE(gtk3.classNamesAsNames);
+    EXPECT_FALSE(gtk3.comboBoxMembersInABox);
     EXPECT_TRUE(atspiToolkitRules("Qt", "6.4.2").crashesOnGetAll);
     EXPECT_FALSE(atspiToolkitRules("Gecko", "115").quickObjectCache);
 }

@@ -198,6 +198,27 @@ TEST(AtspiWalk, AComboBoxAsksItsChosenItemOnceItsMembersAreIn) {
     }
 }
 
+// GTK 4's editable combo box holds its entry in a box: where the toolkit lays combo boxes out so,
+// their members are walked and the entry's text is asked; elsewhere (a browser's select) only the
+// members' states are read.
+TEST(AtspiWalk, AComboBoxsEntryInABoxIsReadWhereTheToolkitLaysItOutSo) {
+    for (bool inABox : {false, true}) {
+        FakeApplication application;
+        auto window = application.add(std::nullopt, {atspiRole::frame, kShowing, CGRectMake(0, 0, 800, 600), {}});
+        auto combo = application.add(window, {.role = atspiRole::comboBox});
+        auto box = application.add(combo, {});
+        auto entry = application.add(box, {.role = atspiRole::text});
+        WalkRun::rules.comboBoxMembersInABox = inABox;
+        WalkRun run(application, window, std::nullopt);
+        WalkRun::rules = {};
+        SCOPED_TRACE(inABox);
+
+        EXPECT_EQ(run.nodes.at(box).has(F::role), inABox);
+        EXPECT_EQ(run.nodes.count(entry), inABox ? 1U : 0U);
+        EXPECT_EQ(application.answeredAt(entry, F::text).has_value(), inABox);
+    }
+}
+
 TEST(AtspiWalk, StopsAtItsDepthAndNodeBounds) {
     {
         FakeApplication application;

@@ -65,6 +65,11 @@ TEST(AtspiWireReply, ReadsTheShapesAccessibleObjectsAnswerWith) {
                  }).extents();
     ASSERT_TRUE(frame);
     EXPECT_EQ(*frame, CGRectMake(10, -20, 300, 40));
+    auto range = replyWith([](auto& to) {
+                     for (dbus_int32_t number : {168, 391, 247, 19}) appendInt(to, number);
+                 }).extents();
+    ASSERT_TRUE(range) << "a text range's frame comes as four numbers";
+    EXPECT_EQ(*range, CGRectMake(168, 391, 247, 19));
     EXPECT_EQ(replyWith([](auto& to) { appendVariant(to, "d", [](auto& v) {
                   double value = 0.25;
                   dbus_message_iter_append_basic(&v, DBUS_TYPE_DOUBLE, &value);
@@ -109,6 +114,9 @@ TEST(AtspiWireReply, ValuesOfAnotherTypeAreReadAsNothing) {
         dbus_message_iter_close_container(&to, &fields);
     });
     EXPECT_FALSE(threeNumbers.extents());
+    EXPECT_FALSE(replyWith([](auto& to) {
+                     for (dbus_int32_t n : {1, 2, 3}) appendInt(to, n);
+                 }).extents());
     EXPECT_EQ(threeNumbers.ref(), AtspiRef{});
     AtspiWireReply none;
     EXPECT_TRUE(none.isError());
