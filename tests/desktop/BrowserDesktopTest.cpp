@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -96,6 +97,11 @@ TYPED_TEST(BrowserDesktopTest, FirstGatheringHoldsThePageWithTheRolesOfItsContro
     EXPECT_GE(buttons, kControls / 2 - 30);
     EXPECT_NE(findTitled(elements, Role::button, "Back"), nullptr);
     EXPECT_NE(findTitled(elements, Role::button, "Reload"), nullptr);
+    // Firefox tells where a text is drawn only some time after a client first asks: asked early.
+    const auto heading = "Page of " + std::to_string(kControls) + " controls";
+    auto onHeading = std::find_if(elements.begin(), elements.end(), [&](const auto& element) { return element.value() == heading; });
+    ASSERT_NE(onHeading, elements.end());
+    EXPECT_LT(onHeading->size().width, 600) << "the heading's Target spans its block";
 }
 
 TYPED_TEST(BrowserDesktopTest, AClickAtAGatheredFrameLandsOnThatButton) {
@@ -111,23 +117,33 @@ TYPED_TEST(BrowserDesktopTest, AClickAtAGatheredFrameLandsOnThatButton) {
 
 // A field is found by its placeholder, a select by the option it shows; a line of text is one Target, however the browser splits it
 // (Chromium lists a paragraph and the static pieces of its text, and the line breaks between fields;
-// it repeats a cell's text in a static text inside it); a heading's text has its Target (Firefox keeps
-// it in the heading, which is passed through, with no child for it); the text around an emphasis has
-// its Target (Firefox makes only the emphasis a child).
+// it repeats a cell's text in a static text inside it); a heading's text has its Target, on the text
+// (Firefox keeps it in the heading, which is passed through, with no child for it); the text around an
+// emphasis has its Target, with one blank where the emphasis was (Firefox makes only the emphasis a
+// child); a label around a field is no Target beside the field.
 TYPED_TEST(BrowserDesktopTest, FieldsByPlaceholderAndEachLineOfTextOnce) {
     auto elements = this->gather();
     ASSERT_TRUE(elements);
     SCOPED_TRACE(describe(*elements));
-    int fields = 0, lines = 0, selects = 0, headings = 0, cells = 0, around = 0;
+    int fields = 0, lines = 0, selects = 0, headings = 0, cells = 0, around = 0, labels = 0;
     const auto heading = "Page of " + std::to_string(kControls) + " controls";
     for (const auto& element : *elements) {
         if (element.placeholder() == "Jane Doe") ++fields;
         if (element.role() == Role::comboBox && element.value() == "Small") ++selects;
         auto value = element.value().value_or("");
         if (value.find("Pick a control below.") != std::string::npos) ++lines;
-        if (element.role() == Role::staticText && value == heading) ++headings;
+        if (element.role() == Role::staticText && value == heading) {
+            ++headings;
+            // On the heading's text, not on its page-wide block.
+            EXPECT_LT(element.size().width, 600) << "the heading's Target spans its block";
+        }
         if (element.title() == "Blue box" || value == "Blue box") ++cells;
-        if (value.find("Boats stay") != std::string::npos) ++around;
+        if (value.find("Boats stay") != std::string::npos) {
+            ++around;
+            EXPECT_EQ(value.find("  "), std::string::npos) << value;
+        }
+        // The label around the field names the field, which is the one Target for that text.
+        if (element.role() == Role::staticText && value.find("Owner") != std::string::npos) ++labels;
         if (element.role() == Role::staticText) {
             EXPECT_NE(value.find_first_not_of(" \n\t"), std::string::npos) << "a blank text has a Target";
         }
@@ -138,6 +154,7 @@ TYPED_TEST(BrowserDesktopTest, FieldsByPlaceholderAndEachLineOfTextOnce) {
     EXPECT_EQ(headings, 1);
     EXPECT_EQ(cells, 1);
     EXPECT_EQ(around, 1);
+    EXPECT_EQ(labels, 0);
 }
 
 }  // namespace

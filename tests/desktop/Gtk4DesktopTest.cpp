@@ -129,6 +129,10 @@ TEST_F(Gtk4DesktopTest, TargetsCarryTheTextsDrawnOnceEach) {
     EXPECT_TRUE(std::any_of(elements->begin(), elements->end(),
                             [](const AccessibilityElement& e) { return e.role() == Role::textField && e.value() == "entry"; }))
         << "an entry's typed text";
+    // Its editable combo boxes hold their entry in a box of their own.
+    EXPECT_TRUE(std::any_of(elements->begin(), elements->end(),
+                            [](const AccessibilityElement& e) { return e.role() == Role::comboBox && e.value() == "comboboxentry"; }))
+        << "an editable combo box's text";
     // Buttons named only by their class draw their text in labels a box or two down.
     auto buttonEndingWith = [&](const std::string& end) {
         return std::any_of(elements->begin(), elements->end(), [&](const AccessibilityElement& e) {

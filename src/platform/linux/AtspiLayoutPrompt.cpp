@@ -35,6 +35,7 @@ int AtspiLayoutPrompt::prompt(const QDBusMessage& relations) {
         bus_.propertyAsync(document, kAccessible, "Name");
         bus_.propertyAsync(document, kAccessible, "Description");
         bus_.propertyAsync(document, "org.a11y.atspi.Text", "CharacterCount");
+        bus_.callAsync(document, "org.a11y.atspi.Text", "GetRangeExtents", {0, 1, 0U});
     }
     return static_cast<int>(documents.size());
 }
