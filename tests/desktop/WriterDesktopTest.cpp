@@ -196,5 +196,57 @@ TEST_F(WriterDesktopTest, LiveReadsAndHitTestsAgreeWithTheGatheredFrames) {
     EXPECT_EQ(title.text().value_or("-"), "Bold") << "the hit test at Bold's centre";
 }
 
+// Where the element titled so among the window's descendants is shown (an open menu's item), read live.
+std::optional<CGRect> shownFrameInWindow(AtspiAccessibility& ax, pid_t pid, const std::string& wanted) {
+    Value window;
+    if (ax.copyAttributeValue(ax.applicationElement(pid), "AXFocusedWindow", window) != kAXErrorSuccess) return {};
+    std::vector<AXUIElementRef> elements{window.asElement()};
+    for (std::size_t i = 0; i < elements.size() && elements.size() < 5000; ++i) {
+        Value children, title, frame;
+        if (ax.copyAttributeValue(elements[i], "AXTitle", title) == kAXErrorSuccess && title.text() == wanted &&
+            ax.copyAttributeValue(elements[i], "AXFrame", frame) == kAXErrorSuccess && frame.asRect()->size.width > 0)
+            return *frame.asRect();
+        if (ax.copyAttributeValue(elements[i], "AXChildren", children) != kAXErrorSuccess) continue;
+        for (const auto& child : *children.asList()) elements.push_back(child.asElement());
+    }
+    return {};
+}
+
+// A tabbed dialog shows its page inside a notebook whose own tab is hidden and has no frame: the page's
+// controls were never gathered, only the tabs and the dialog's buttons.
+TEST_F(WriterDesktopTest, ATabbedDialogsPageIsGathered) {
+    // As a user opens it: a click at Format in the menu bar, then at the item in the open menu.
+    auto before = gather();
+    ASSERT_TRUE(before);
+    const auto* format = findByTitle(*before, "Format");
+    ASSERT_NE(format, nullptr) << describe(*before);
+    clickAt(centreOf(*format));
+    // Escape closes the menu, or the dialog, whatever comes of the test.
+    struct CloseDialog {
+        ~CloseDialog() {
+            runTool("xdotool", {"key", "Escape"});
+            waitUntil([] { return activeWindowTitle().find("short.fodt") != std::string::npos; }, 10);
+        }
+    } closeDialog;
+    AtspiAccessibility ax;
+    std::optional<CGRect> item;
+    ASSERT_TRUE(waitUntil([&] { return (item = shownFrameInWindow(ax, writer_->pid(), "Character...")).has_value(); }, 10))
+        << "Format > Character... did not show";
+    clickAt({item->midX(), item->midY()});
+    ASSERT_TRUE(waitUntil([] { return activeWindowTitle() == "Character"; }, 20)) << "the dialog did not open";
+
+    std::optional<AccessibilityElementSet> elements;
+    ASSERT_TRUE(waitUntil([&] { return (elements = gather()) && findByTitle(*elements, "Features..."); }, 20))
+        << (elements ? describe(*elements) : "no gathering");
+    saveScreenshotWithTargets("targets-LibreOffice-Character", *elements);
+    SCOPED_TRACE(describe(*elements));
+    EXPECT_TRUE(findTitled(*elements, Role::staticText, "Family:"));
+    EXPECT_TRUE(findTitled(*elements, Role::textField, "12 pt")) << "the size field";
+    EXPECT_TRUE(findByTitle(*elements, "Font Effects")) << "the other tabs";
+    EXPECT_TRUE(std::none_of(elements->begin(), elements->end(), [](const auto& e) {
+        return e.role() == Role::radioButton && e.title().value_or("").empty();
+    })) << "the hidden tab is no Target";
+}
+
 }  // namespace
 }  // namespace swisky::desktop

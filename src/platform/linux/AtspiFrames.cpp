@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 #include <vector>
+
+#include "platform/linux/AtspiRoles.h"
 
 namespace swisky {
 
@@ -57,6 +60,41 @@ std::vector<AtspiFrameSeam> reconcileFrames(const AtspiRef& window,
         }
     }
     return seams;
+}
+
+void frameFromMembers(const AtspiRef& window, std::unordered_map<AtspiRef, AtspiNode, AtspiRefHash>& nodes) {
+    auto unknown = [](const AtspiNode& node) {
+        return node.has(AtspiField::extents) && (node.extents.size.width < 0 || node.extents.size.height < 0) &&
+               atspiState::has(node.states, atspiState::showing);
+    };
+    // Parents before their members, so that the reverse order frames members first.
+    std::vector<AtspiNode*> order;
+    std::unordered_set<const AtspiNode*> seen;
+    std::vector<std::pair<AtspiRef, int>> stack{{window, 0}};
+    while (!stack.empty()) {
+        auto [ref, depth] = stack.back();
+        stack.pop_back();
+        auto found = nodes.find(ref);
+        if (found == nodes.end() || !seen.insert(&found->second).second) continue;
+        order.push_back(&found->second);
+        if (depth >= kMaxDepth) continue;
+        for (const auto& child : found->second.children) stack.emplace_back(child, depth + 1);
+    }
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        auto& node = **it;
+        if (!unknown(node)) continue;
+        std::optional<CGRect> span;
+        for (const auto& child : node.children) {
+            auto found = nodes.find(child);
+            if (found == nodes.end() || !atspiState::has(found->second.states, atspiState::showing) ||
+                !hasUsableExtents(found->second))
+                continue;
+            span = span ? CGRectUnion(*span, found->second.extents) : found->second.extents;
+        }
+        if (!span) continue;
+        node.extents = *span;
+        node.framedByMembers = true;
+    }
 }
 
 std::optional<CGPoint> windowRelativeOffset(const CGRect& reported, const WindowPlacement& placement) {

@@ -30,6 +30,12 @@ inline constexpr std::size_t kMaxFrameSeams = 64;
 std::vector<AtspiFrameSeam> reconcileFrames(const AtspiRef& window,
                                             std::unordered_map<AtspiRef, AtspiNode, AtspiRefHash>& nodes);
 
+// A showing object whose frame its toolkit does not know (LibreOffice 7.4 with GTK 3 answers -1 x -1
+// for the page of a notebook whose tabs are hidden, which holds every page of its dialogs) spans its
+// showing members' frames and is marked framedByMembers: without a frame, nothing under it was
+// gathered. Deepest first, so that such objects inside one another are framed too.
+void frameFromMembers(const AtspiRef& window, std::unordered_map<AtspiRef, AtspiNode, AtspiRefHash>& nodes);
+
 // Where the X server has a window: its frame (with the window manager's decorations), its own
 // rectangle, and the left and top margins its toolkit draws around the visible window (shadows).
 struct WindowPlacement {

@@ -94,6 +94,8 @@ struct AtspiNode {
     std::string chosenText;
     // A text whose pieces are static texts of their own (set in a snapshot): it stands for a group.
     bool textInChildren = false;
+    // Its frame spans its showing members' (set in a snapshot): its toolkit knew none.
+    bool framedByMembers = false;
     // The toolkit puts an entry's placeholder where others put the tooltip.
     bool descriptionIsPlaceholder = false;
 

@@ -154,6 +154,9 @@ AXError valueAttribute(const AtspiNode& node, Value& value) {
 
 std::string_view nodeRole(const AtspiNode& node) {
     if (node.textInChildren) return "AXGroup";
+    // A tab without a frame of its own is not drawn (a notebook whose tabs are hidden): it only holds
+    // its page.
+    if (node.framedByMembers && node.role == atspiRole::pageTab) return "AXGroup";
     AtspiRoleContext context{node.role, node.states, node.isTopLevel(), node.parentRole, node.childCount,
                              hasLinkTarget(node)};
     return axRoleOf(context);

@@ -20,6 +20,7 @@ inline constexpr std::uint32_t listItem = 32;
 inline constexpr std::uint32_t menu = 33;
 inline constexpr std::uint32_t menuBar = 34;
 inline constexpr std::uint32_t menuItem = 35;
+inline constexpr std::uint32_t pageTab = 37;
 inline constexpr std::uint32_t panel = 39;
 inline constexpr std::uint32_t passwordText = 40;
 inline constexpr std::uint32_t pushButton = 43;

@@ -132,6 +132,7 @@ AtspiSnapshotRef AtspiSnapshotBuilder::build(const AtspiRef& window, AtspiDeadli
     fetchShowingDetails(nodes, deadline);
     settleShownTexts(nodes);
     auto seams = reconcileFrames(window, nodes);
+    frameFromMembers(window, nodes);
     placeOnScreen(window, nodes);
 
     auto snapshot = std::make_shared<AtspiSnapshot>();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/linux/AtspiFrames.h"
+#include "platform/linux/AtspiRoles.h"
 
 namespace swisky {
 namespace {
@@ -22,6 +23,14 @@ void add(Nodes& nodes, const char* path, CGRect extents, std::vector<const char*
 }
 
 CGPoint originOf(const Nodes& nodes, const char* path) { return nodes.at(refOf(path)).extents.origin; }
+
+void setShowing(Nodes& nodes, std::initializer_list<const char*> paths) {
+    for (const auto* path : paths) {
+        auto& node = nodes.at(refOf(path));
+        node.states |= atspiState::bit(atspiState::showing);
+        node.set(AtspiField::states);
+    }
+}
 
 // LibreOffice Writer 7.4 on GTK 3, as it answered: its own root pane fills the GTK box below the menu
 // bar but reports the box's origin without the menu bar; the sidebar inside it is GTK again.
@@ -118,6 +127,44 @@ INSTANTIATE_TEST_SUITE_P(
                       std::nullopt},
         PlacementCase{"LargerThanTheXWindow", CGRectMake(0, 0, 1700, 900), {kGtk4Window, kGtk4Window, {}},
                       std::nullopt}));
+
+// LibreOffice Writer 7.4's Format > Character dialog on GTK 3, as it answered: the page shown lies in
+// a notebook whose tabs are hidden, and that notebook's one tab answers -1 x -1 for its frame.
+TEST(AtspiFramesTest, AnObjectWithoutAFrameSpansItsShowingMembers) {
+    const auto unknown = CGRectMake(-1, -1, -1, -1);
+    Nodes nodes;
+    add(nodes, "/dialog", CGRectMake(467, 234, 667, 572), {"/tabs"});
+    add(nodes, "/tabs", CGRectMake(483, 306, 623, 349), {"/page", "/unlaid"});
+    add(nodes, "/page", unknown, {"/panel", "/inner"});
+    add(nodes, "/panel", CGRectMake(489, 312, 611, 337), {"/family"});
+    add(nodes, "/family", CGRectMake(562, 312, 538, 34));
+    add(nodes, "/inner", unknown, {"/preview", "/closed"});  // framed by its members first
+    add(nodes, "/preview", CGRectMake(496, 668, 609, 75));
+    add(nodes, "/closed", CGRectMake(2000, 2000, 10, 10));    // not showing: no part of the span
+    add(nodes, "/unlaid", unknown, {"/nothing"});             // no member with a frame: stays unknown
+    add(nodes, "/nothing", unknown);
+    setShowing(nodes, {"/dialog", "/tabs", "/page", "/panel", "/family", "/inner", "/preview", "/unlaid", "/nothing"});
+
+    frameFromMembers(refOf("/dialog"), nodes);
+
+    EXPECT_EQ(nodes.at(refOf("/inner")).extents, CGRectMake(496, 668, 609, 75));
+    EXPECT_EQ(nodes.at(refOf("/page")).extents, CGRectMake(489, 312, 616, 431));
+    EXPECT_TRUE(nodes.at(refOf("/page")).framedByMembers);
+    EXPECT_EQ(nodes.at(refOf("/unlaid")).extents, unknown);
+    EXPECT_FALSE(nodes.at(refOf("/unlaid")).framedByMembers);
+    EXPECT_FALSE(nodes.at(refOf("/tabs")).framedByMembers) << "a frame the toolkit knew stays";
+    EXPECT_EQ(nodes.at(refOf("/tabs")).extents, CGRectMake(483, 306, 623, 349));
+}
+
+TEST(AtspiFramesTest, AHiddenObjectWithoutAFrameStaysWithout) {
+    Nodes nodes;
+    add(nodes, "/window", CGRectMake(0, 0, 800, 600), {"/page"});
+    add(nodes, "/page", CGRectMake(-1, -1, -1, -1), {"/button"});  // a page not shown
+    add(nodes, "/button", CGRectMake(10, 10, 80, 20));
+    setShowing(nodes, {"/window", "/button"});
+    frameFromMembers(refOf("/window"), nodes);
+    EXPECT_EQ(nodes.at(refOf("/page")).extents, CGRectMake(-1, -1, -1, -1));
+}
 
 TEST(AtspiFramesTest, MovedFramesKeepTheirSizeAndUnmappedOnesStay) {
     Nodes nodes;

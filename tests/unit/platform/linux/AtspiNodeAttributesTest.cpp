@@ -210,6 +210,20 @@ TEST(AtspiNodeAttributesTest, FramesOfUnmappedObjectsCannotBeRead) {
     EXPECT_EQ(nodeAttribute(unmapped, "AXSize", value), kAXErrorCannotComplete);
 }
 
+TEST(AtspiNodeAttributesTest, ATabWithoutAFrameOfItsOwnIsTheGroupOfItsPage) {
+    auto drawn = fullNode(atspiRole::pageTab);
+    auto hidden = drawn;
+    hidden.framedByMembers = true;  // a notebook whose tabs are hidden (LibreOffice's dialogs)
+    auto box = fullNode(atspiRole::panel);
+    box.framedByMembers = true;
+    EXPECT_EQ(nodeRole(drawn), "AXRadioButton");
+    EXPECT_EQ(nodeRole(hidden), "AXGroup");
+    EXPECT_EQ(nodeRole(box), "AXGroup");
+    auto button = fullNode(atspiRole::pushButton);
+    button.framedByMembers = true;
+    EXPECT_EQ(nodeRole(button), "AXButton") << "only a tab stands for its page";
+}
+
 TEST(AtspiNodeAttributesTest, VisibleChildrenAndRowsAreTheShowingChildren) {
     auto table = fullNode(atspiRole::table);
     table.children = {{":1.5", "/a"}, {":1.5", "/b"}, {":1.5", "/c"}};
