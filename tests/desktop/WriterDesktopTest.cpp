@@ -225,18 +225,18 @@ TEST_F(WriterDesktopTest, ATabbedDialogsPageIsGathered) {
     struct CloseDialog {
         ~CloseDialog() {
             runTool("xdotool", {"key", "Escape"});
-            waitUntil([] { return activeWindowTitle().find("short.fodt") != std::string::npos; }, 10);
+            waitUntil([] { return activeWindowTitle().find("short.fodt") != std::string::npos; }, 10s);
         }
     } closeDialog;
     AtspiAccessibility ax;
     std::optional<CGRect> item;
-    ASSERT_TRUE(waitUntil([&] { return (item = shownFrameInWindow(ax, writer_->pid(), "Character...")).has_value(); }, 10))
+    ASSERT_TRUE(waitUntil([&] { return (item = shownFrameInWindow(ax, writer_->pid(), "Character...")).has_value(); }, 10s))
         << "Format > Character... did not show";
     clickAt({item->midX(), item->midY()});
-    ASSERT_TRUE(waitUntil([] { return activeWindowTitle() == "Character"; }, 20)) << "the dialog did not open";
+    ASSERT_TRUE(waitUntil([] { return activeWindowTitle() == "Character"; }, 20s)) << "the dialog did not open";
 
     std::optional<AccessibilityElementSet> elements;
-    ASSERT_TRUE(waitUntil([&] { return (elements = gather()) && findByTitle(*elements, "Features..."); }, 20))
+    ASSERT_TRUE(waitUntil([&] { return (elements = gather()) && findByTitle(*elements, "Features..."); }, 20s))
         << (elements ? describe(*elements) : "no gathering");
     saveScreenshotWithTargets("targets-LibreOffice-Character", *elements);
     SCOPED_TRACE(describe(*elements));
