@@ -5,8 +5,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/linux/AtspiRoles.h"
-
 namespace swisky {
 
 namespace {
@@ -65,7 +63,7 @@ std::vector<AtspiFrameSeam> reconcileFrames(const AtspiRef& window,
 void frameFromMembers(const AtspiRef& window, std::unordered_map<AtspiRef, AtspiNode, AtspiRefHash>& nodes) {
     auto unknown = [](const AtspiNode& node) {
         return node.has(AtspiField::extents) && (node.extents.size.width < 0 || node.extents.size.height < 0) &&
-               atspiState::has(node.states, atspiState::showing);
+               node.isShowing();
     };
     // Parents before their members, so that the reverse order frames members first.
     std::vector<AtspiNode*> order;
@@ -86,9 +84,7 @@ void frameFromMembers(const AtspiRef& window, std::unordered_map<AtspiRef, Atspi
         std::optional<CGRect> span;
         for (const auto& child : node.children) {
             auto found = nodes.find(child);
-            if (found == nodes.end() || !atspiState::has(found->second.states, atspiState::showing) ||
-                !hasUsableExtents(found->second))
-                continue;
+            if (found == nodes.end() || !found->second.isShowing() || !hasUsableExtents(found->second)) continue;
             span = span ? CGRectUnion(*span, found->second.extents) : found->second.extents;
         }
         if (!span) continue;
