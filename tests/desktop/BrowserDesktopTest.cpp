@@ -120,12 +120,13 @@ TYPED_TEST(BrowserDesktopTest, AClickAtAGatheredFrameLandsOnThatButton) {
 // it repeats a cell's text in a static text inside it); a heading's text has its Target, on the text
 // (Firefox keeps it in the heading, which is passed through, with no child for it); the text around an
 // emphasis has its Target, with one blank where the emphasis was (Firefox makes only the emphasis a
-// child); a label around a field is no Target beside the field.
+// child); a label around a field is no Target beside the field; a block quote's text and a list
+// item's text beside its link have their Targets (Firefox keeps them in the block).
 TYPED_TEST(BrowserDesktopTest, FieldsByPlaceholderAndEachLineOfTextOnce) {
     auto elements = this->gather();
     ASSERT_TRUE(elements);
     SCOPED_TRACE(describe(*elements));
-    int fields = 0, lines = 0, selects = 0, headings = 0, cells = 0, around = 0, labels = 0;
+    int fields = 0, lines = 0, selects = 0, headings = 0, cells = 0, around = 0, labels = 0, quotes = 0, items = 0;
     const auto heading = "Page of " + std::to_string(kControls) + " controls";
     for (const auto& element : *elements) {
         if (element.placeholder() == "Jane Doe") ++fields;
@@ -138,6 +139,8 @@ TYPED_TEST(BrowserDesktopTest, FieldsByPlaceholderAndEachLineOfTextOnce) {
             EXPECT_LT(element.size().width, 600) << "the heading's Target spans its block";
         }
         if (element.title() == "Blue box" || value == "Blue box") ++cells;
+        if (value.find("Calm seas") != std::string::npos) ++quotes;
+        if (value.find("Wednesday:") != std::string::npos) ++items;
         if (value.find("Boats stay") != std::string::npos) {
             ++around;
             EXPECT_EQ(value.find("  "), std::string::npos) << value;
@@ -155,6 +158,8 @@ TYPED_TEST(BrowserDesktopTest, FieldsByPlaceholderAndEachLineOfTextOnce) {
     EXPECT_EQ(cells, 1);
     EXPECT_EQ(around, 1);
     EXPECT_EQ(labels, 0);
+    EXPECT_EQ(quotes, 1) << "a block quote's text";
+    EXPECT_EQ(items, 1) << "a list item's text beside its link";
 }
 
 }  // namespace

@@ -36,7 +36,9 @@ inline void writeBrowserPage(const std::string& path, int controls) {
          << "</title></head><body>\n<h1>Page of " << controls << " controls</h1>\n"
          << "<p><label>Owner <input placeholder='Jane Doe'></label> <select><option>Small</option>"
             "<option>Large</option></select> Pick a control below.</p>\n"
-         << "<table><tr><td>Blue box</td></tr></table>\n<p>Boats stay <em>in port</em> until Friday.</p>\n";
+         << "<table><tr><td>Blue box</td></tr></table>\n<p>Boats stay <em>in port</em> until Friday.</p>\n"
+         << "<blockquote>Calm seas never made a skilled sailor.</blockquote>\n"
+         << "<ul><li>Wednesday: <a href='#race'>boat race</a></li></ul>\n";
     for (int i = 0; i < controls; ++i) {
         if (i % 2 == 0) page << "<a href='#l" << i << "'>Link " << i << "</a>\n";
         else page << "<button type='button' onclick=\"document.title='clicked '+this.textContent\">Button " << i

@@ -17,8 +17,9 @@ constexpr std::string_view kObjectMarker = "\xEF\xBF\xBC";  // U+FFFC
 constexpr std::uint32_t kStaticRole = 116;
 constexpr std::uint32_t kHeadingRole = 83;
 constexpr std::uint32_t kParagraphRole = 73;
-// Appended to a heading's path for the text it holds itself: a valid object path no toolkit uses.
-constexpr std::string_view kHeadingTextSuffix = "/heading_own_text";
+constexpr std::uint32_t kBlockQuoteRole = 105;
+// Appended to a block's path for the text it holds itself: a valid object path no toolkit uses.
+constexpr std::string_view kOwnTextSuffix = "/own_text";
 
 bool isStaticText(const AtspiNode& node) { return node.role == atspiRole::label || node.role == kStaticRole; }
 
@@ -177,20 +178,20 @@ CGRect ownTextFrame(const AtspiNode& block) {
     return CGRectContainsPoint(block.extents, centre) ? text : block.extents;
 }
 
-// The static text standing for what a heading holds itself, on the heading's frame; every fact is
+// The static text standing for what a block holds itself, where that text is drawn; every fact is
 // known, so that nothing of it is ever asked of the application.
-AtspiNode headingOwnText(const AtspiNode& heading, std::string text) {
+AtspiNode ownTextOf(const AtspiNode& block, std::string text) {
     AtspiNode leaf;
-    leaf.ref = {heading.ref.bus, heading.ref.path + std::string(kHeadingTextSuffix)};
+    leaf.ref = {block.ref.bus, block.ref.path + std::string(kOwnTextSuffix)};
     for (int field = 0; field < static_cast<int>(AtspiField::count); ++field) leaf.set(static_cast<AtspiField>(field));
     leaf.role = kStaticRole;
     leaf.name = std::move(text);
     leaf.states = atspiState::bit(atspiState::showing) | atspiState::bit(atspiState::visible) |
                   atspiState::bit(atspiState::enabled);
-    leaf.parent = heading.ref;
-    leaf.parentRole = heading.role;
-    leaf.extents = ownTextFrame(heading);
-    leaf.localizedRole = heading.localizedRole;
+    leaf.parent = block.ref;
+    leaf.parentRole = block.role;
+    leaf.extents = ownTextFrame(block);
+    leaf.localizedRole = block.localizedRole;
     return leaf;
 }
 
@@ -223,12 +224,35 @@ bool childrenHoldTheText(const AtspiNode& node, const std::vector<AtspiNode*>& s
     });
 }
 
-// Whether a heading's children spell out its whole text (Chromium's static runs and links).
-bool childrenSpellOut(const std::string& text, const std::vector<AtspiNode*>& showing) {
-    if (!hasStaticChild(showing)) return false;
-    std::string joined;
-    for (const auto* child : showing) joined += shownText(*child);
-    return normalized(joined) == normalized(text);
+// A list item's marker ("•", "1.", "b)") leading its text: drawn by the list, nothing to type.
+std::string withoutListMarker(const std::string& text) {
+    auto end = text.find(' ');
+    auto first = text.substr(0, end);
+    const bool bullet = first == "\xE2\x80\xA2" || first == "\xE2\x97\xA6" || first == "\xE2\x96\xAA" || first == "-";
+    const bool numbered = first.size() >= 2 && first.size() <= 4 && (first.back() == '.' || first.back() == ')') &&
+                          std::all_of(first.begin(), first.end() - 1, [](unsigned char c) { return std::isalnum(c); });
+    if (!bullet && !numbered) return text;
+    return end == std::string::npos ? std::string() : text.substr(end + 1);
+}
+
+// Whether a block holds text that none of its children holds (Firefox keeps a heading's text in the
+// heading and makes only its links and emphases children; Chromium spells the whole text out in
+// static runs and links). The list's marker does not count.
+bool holdsTextOfItsOwn(const std::string& text, const std::vector<AtspiNode*>& showing) {
+    auto rest = normalized(text);
+    for (const auto* child : showing) {
+        auto piece = normalized(shownText(*child));
+        if (auto at = rest.find(piece); !piece.empty() && at != std::string::npos) rest.erase(at, piece.size());
+    }
+    rest = withoutListMarker(normalized(rest));
+    return std::any_of(rest.begin(), rest.end(), [](unsigned char c) { return std::isalnum(c) || c >= 0x80; });
+}
+
+// Blocks the walk passes through whose own text is what a user reads: headings, block quotes, list
+// items that hold more than a text (a link, an emphasis).
+bool isTextBlock(const AtspiNode& node) {
+    return node.role == kHeadingRole || node.role == kBlockQuoteRole ||
+           (node.role == atspiRole::listItem && node.childCount > 0);
 }
 
 // A label around a form field that it names (a browser's <label>): the field carries the text, so the
@@ -241,17 +265,17 @@ bool namesTheFieldItHolds(const AtspiNode& label, const std::vector<AtspiNode*>&
     });
 }
 
-// Headings whose text has no child of its own get one (Chromium's have static texts already).
-void giveHeadingsTheirOwnText(NodeMap& nodes) {
+// Blocks whose text has no child of its own get one (Chromium's have static texts already).
+void giveBlocksTheirOwnText(NodeMap& nodes) {
     std::vector<AtspiNode> added;
     for (auto& [ref, node] : nodes) {
-        if (node.role != kHeadingRole || !node.has(AtspiField::states) || !node.isShowing() || !hasUsableExtents(node))
+        if (!isTextBlock(node) || !node.has(AtspiField::states) || !node.isShowing() || !hasUsableExtents(node))
             continue;
         const auto& whole = node.name.empty() ? node.text : node.name;
-        if (childrenSpellOut(whole, showingChildren(node, nodes))) continue;
+        if (!holdsTextOfItsOwn(whole, showingChildren(node, nodes))) continue;
         auto text = trimmed(withoutObjectMarkers(whole));
         if (text.empty()) continue;
-        added.push_back(headingOwnText(node, std::move(text)));
+        added.push_back(ownTextOf(node, std::move(text)));
         node.childStates.resize(node.children.size());
         node.children.insert(node.children.begin(), added.back().ref);
         node.childStates.insert(node.childStates.begin(), added.back().states);
@@ -262,8 +286,10 @@ void giveHeadingsTheirOwnText(NodeMap& nodes) {
 
 }  // namespace
 
-AtspiFields missingHeadingTextFields(const AtspiNode& node) {
-    if (node.role != kHeadingRole || !node.has(AtspiField::name) || !node.name.empty()) return 0;
+AtspiFields missingBlockTextFields(const AtspiNode& node) {
+    // Firefox's block quote holds its text itself, nameless; Chromium's has a static text child.
+    const bool block = node.role == kHeadingRole || (node.role == kBlockQuoteRole && node.childCount == 0);
+    if (!block || !node.has(AtspiField::name) || !node.name.empty()) return 0;
     if (!node.settled(AtspiField::interfaces)) return fieldBit(AtspiField::interfaces);
     if (node.has(AtspiField::interfaces) && (node.interfaces & atspiInterface::text) && !node.settled(AtspiField::text))
         return fieldBit(AtspiField::text);
@@ -271,7 +297,7 @@ AtspiFields missingHeadingTextFields(const AtspiNode& node) {
 }
 
 AtspiFields missingTextFrameFields(const AtspiNode& node, NodeMap& nodes) {
-    const bool block = node.role == kHeadingRole || node.role == kParagraphRole;
+    const bool block = node.role == kHeadingRole || node.role == kBlockQuoteRole || node.role == kParagraphRole;
     if (!block || node.settled(AtspiField::textExtents) || !node.has(AtspiField::states) || !node.isShowing() ||
         !hasUsableExtents(node))
         return 0;
@@ -288,7 +314,7 @@ AtspiFields missingTextFrameFields(const AtspiNode& node, NodeMap& nodes) {
     }
     if (textToRead) return textAndFrame;
     const auto& whole = node.name.empty() ? node.text : node.name;
-    if (normalized(whole).empty() || childrenSpellOut(whole, showing)) return 0;
+    if (!holdsTextOfItsOwn(whole, showing)) return 0;
     return node.settled(AtspiField::text) ? frame : textAndFrame;
 }
 
@@ -339,7 +365,7 @@ void settleShownTexts(NodeMap& nodes) {
         }
     }
     for (auto* node : hidden) hide(*node, nodes);
-    giveHeadingsTheirOwnText(nodes);
+    giveBlocksTheirOwnText(nodes);
 }
 
 }  // namespace swisky

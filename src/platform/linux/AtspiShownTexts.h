@@ -20,16 +20,16 @@ namespace swisky {
 // - a nameless control whose labels lie a box or two further down (GTK 4's font button) takes their
 //   texts;
 // - an editable combo box shows its entry's text as its value (GTK 3, GTK 4);
-// - a heading that holds its text itself (Firefox, LibreOffice) gets that text as a static text child
-//   of its own, as Chromium gives it: headings are passed through, and only their children are
-//   Targets;
-// - such a heading's text, and a paragraph that holds its own text, sit where the text is drawn when
-//   its frame was read (missingTextFrameFields).
+// - a heading, block quote or list item that holds text of its own besides its children (Firefox,
+//   LibreOffice) gets that text as a static text child of its own, as Chromium gives it: such blocks
+//   are passed through, and only their children are Targets;
+// - the text of such a heading or block quote, and a paragraph that holds its own text, sit where the
+//   text is drawn when its frame was read (missingTextFrameFields).
 void settleShownTexts(std::unordered_map<AtspiRef, AtspiNode, AtspiRefHash>& nodes);
 
-// The facts still to read of a nameless heading for its text (LibreOffice's headings hold it only
-// behind the text interface): its interfaces, then its text.
-AtspiFields missingHeadingTextFields(const AtspiNode& node);
+// The facts still to read of a nameless heading or block quote for its text (LibreOffice's headings
+// and Firefox's block quotes hold it only behind the text interface): its interfaces, then its text.
+AtspiFields missingBlockTextFields(const AtspiNode& node);
 
 // The facts still to read for where a heading's or paragraph's own text is drawn, once the walk is
 // done (whether its children hold the text decides): its text, for the text's length, then the

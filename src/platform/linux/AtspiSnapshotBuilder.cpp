@@ -313,7 +313,7 @@ void AtspiSnapshotBuilder::fetchShowingDetails(NodeMap& nodes, AtspiDeadline dea
     // interface; where the texts of headings and paragraphs are drawn.
     requests.clear();
     for (auto& [ref, node] : nodes) {
-        auto fields = (missingFields(node, "AXValue") | missingHeadingTextFields(node)) & fieldBit(F::text);
+        auto fields = (missingFields(node, "AXValue") | missingBlockTextFields(node)) & fieldBit(F::text);
         fields |= missingTextFrameFields(node, nodes);
         if (fields) requests.push_back({&node, fields});
     }

@@ -81,7 +81,7 @@ void AtspiWalk::answered(AtspiNode& node, Step step) {
         case details:
             // The texts of nameless static texts and headings, from those that turned out to offer
             // the text interface.
-            if ((missingFields(node, "AXValue") | missingHeadingTextFields(node)) & fieldBit(F::text))
+            if ((missingFields(node, "AXValue") | missingBlockTextFields(node)) & fieldBit(F::text))
                 stream_.start({&node, fieldBit(F::text), text}, deadline_);
             return;
         default:
@@ -176,7 +176,7 @@ AtspiFields atspiDetailFields(const AtspiNode& node, const AtspiToolkitRules& ru
             break;
     }
     if (node.role == atspiRole::link || node.role == atspiRole::pushButton) fields |= fieldBit(F::uri);
-    return fields | missingHeadingTextFields(node);
+    return fields | missingBlockTextFields(node);
 }
 
 }  // namespace swisky

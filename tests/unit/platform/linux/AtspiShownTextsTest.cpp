@@ -17,6 +17,7 @@ constexpr std::uint32_t kParagraph = 73;
 constexpr std::uint32_t kStatic = 116;
 constexpr std::uint32_t kTableCell = 56;
 constexpr std::uint32_t kHeading = 83;
+constexpr std::uint32_t kBlockQuote = 105;
 constexpr std::uint32_t kWidget = 67;
 
 // A small tree as a snapshot holds it, built from what the toolkits answered (names, roles and
@@ -339,6 +340,8 @@ TEST(AtspiShownTextsTest, WhereABlocksTextIsDrawnIsAskedOnlyOfBlocksThatHoldIt) 
     auto office = tree.add(root, kParagraph, "", {{367, 300}, {793, 20}});
     tree.nodes.at(office).interfaces = atspiInterface::text;
     tree.nodes.at(office).set(F::interfaces);
+    auto quote = tree.add(root, kBlockQuote, "", {{440, 478}, {720, 19}});
+    withText(quote, "Calm seas never made a skilled sailor.");
     auto hidden = tree.add(root, kParagraph, "", {{168, 500}, {1264, 19}});
     withText(hidden, "Folded away.");
     tree.nodes.at(hidden).states = 0;
@@ -357,6 +360,7 @@ TEST(AtspiShownTextsTest, WhereABlocksTextIsDrawnIsAskedOnlyOfBlocksThatHoldIt) 
           {chromiumParagraph, 0, "a group of runs"},
           {formLine, 0, "no text of its own"},
           {office, textAndFrame, "a nameless paragraph whose text is still to read"},
+          {quote, frame, "a block quote's text, read in the walk"},
           {hidden, 0, "not showing"}})
         EXPECT_EQ(missingTextFrameFields(tree[block], tree.nodes), fields) << what;
     tree.nodes.at(firefoxParagraph).set(F::textExtents);
@@ -404,19 +408,64 @@ TEST(AtspiShownTextsTest, ANamelessHeadingsTextIsAskedThroughItsTextInterface) {
     heading.role = kHeading;
     heading.set(F::role);
     heading.set(F::name);
-    EXPECT_EQ(missingHeadingTextFields(heading), fieldBit(F::interfaces));
+    EXPECT_EQ(missingBlockTextFields(heading), fieldBit(F::interfaces));
     heading.interfaces = atspiInterface::text;
     heading.set(F::interfaces);
-    EXPECT_EQ(missingHeadingTextFields(heading), fieldBit(F::text));
+    EXPECT_EQ(missingBlockTextFields(heading), fieldBit(F::text));
     heading.set(F::text);
-    EXPECT_EQ(missingHeadingTextFields(heading), 0u);
+    EXPECT_EQ(missingBlockTextFields(heading), 0u);
     heading.name = "Order a parcel";
     heading.forget(F::text);
-    EXPECT_EQ(missingHeadingTextFields(heading), 0u) << "a named heading's text is its name";
+    EXPECT_EQ(missingBlockTextFields(heading), 0u) << "a named heading's text is its name";
     AtspiNode paragraph = heading;
     paragraph.role = kParagraph;
     paragraph.name.clear();
-    EXPECT_EQ(missingHeadingTextFields(paragraph), 0u);
+    EXPECT_EQ(missingBlockTextFields(paragraph), 0u);
+    // Firefox's block quote holds its text itself; Chromium's has it in a static text child.
+    AtspiNode quote = paragraph;
+    quote.role = kBlockQuote;
+    quote.forget(F::interfaces);
+    EXPECT_EQ(missingBlockTextFields(quote), fieldBit(F::interfaces));
+    quote.childCount = 1;
+    EXPECT_EQ(missingBlockTextFields(quote), 0u);
+}
+
+// Firefox keeps a block quote's text, and a list item's text beside its link, in the block; the
+// walk passes through both, so they get a static text child of their own like headings. A list's
+// marker ("•") is not text of the item's own: an item that holds only a link (a menu) gets none.
+TEST(AtspiShownTextsTest, BlockQuotesAndListItemsKeepTheTextTheyHoldThemselves) {
+    Tree tree;
+    auto root = tree.add({}, atspiRole::frame, "Harbour news", {{0, 0}, {1440, 960}});
+    auto quote = tree.add(root, kBlockQuote, "", {{440, 478}, {720, 19}});
+    tree.nodes.at(quote).text = "Calm seas never made a skilled sailor.";
+    tree.nodes.at(quote).set(F::text);
+    auto item = tree.add(root, atspiRole::listItem, "\xE2\x80\xA2 Wednesday: boat race", {{440, 370}, {760, 19}});
+    tree.add(item, atspiRole::link, "boat race", {{542, 370}, {77, 19}});
+    auto menu = tree.add(root, atspiRole::listItem, "\xE2\x80\xA2 Home", {{440, 100}, {760, 19}});
+    tree.add(menu, atspiRole::link, "Home", {{442, 100}, {48, 19}});
+    auto numbered = tree.add(root, atspiRole::listItem, "2. Timetable", {{440, 120}, {760, 19}});
+    tree.add(numbered, atspiRole::link, "Timetable", {{460, 120}, {80, 19}});
+    // Chromium: the marker and the text are static runs.
+    auto chromium = tree.add(root, atspiRole::listItem, "", {{175, 378}, {760, 20}});
+    tree.add(chromium, kStatic, "\xE2\x80\xA2 ", {{157, 378}, {7, 20}});
+    tree.add(chromium, kStatic, "Wednesday: ", {{175, 378}, {103, 20}});
+    tree.add(chromium, atspiRole::link, "boat race", {{277, 378}, {77, 20}});
+    // A heading that is only a link.
+    auto linkHeading = tree.add(root, kHeading, "News", {{400, 600}, {800, 29}});
+    tree.add(linkHeading, atspiRole::link, "News", {{400, 600}, {60, 29}});
+    const auto before = tree.nodes.size();
+
+    settleShownTexts(tree.nodes);
+
+    EXPECT_EQ(tree.nodes.size(), before + 2);
+    for (const auto& [block, text] : {std::pair{quote, "Calm seas never made a skilled sailor."},
+                                      {item, "\xE2\x80\xA2 Wednesday: boat race"}}) {
+        const auto& leaf = tree[tree[block].children.front()];
+        Value value;
+        EXPECT_EQ(nodeAttribute(leaf, "AXValue", value), kAXErrorSuccess);
+        EXPECT_EQ(value.text(), text);
+        EXPECT_EQ(leaf.parent, block);
+    }
 }
 
 TEST(AtspiShownTextsTest, ObjectMarkersAndClassNames) {
