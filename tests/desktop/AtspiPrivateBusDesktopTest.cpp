@@ -38,7 +38,7 @@ protected:
     bool reachPrivateBus() {
         return waitUntil(
             [&] {
-                bus_.preparePrivateBus(window_.bus, true);
+                bus_.preparePrivateBus(window_.bus, AtspiBus::PrivateBusMoment::afterGathering);
                 return bus_.usesPrivateBus(window_.bus);
             },
             10s);
@@ -67,6 +67,17 @@ TEST_F(AtspiPrivateBusDesktopTest, GatheringsMoveToThePrivateBusAndReadTheSame) 
         EXPECT_EQ(same->states, node.states) << ref.path;
         EXPECT_EQ(same->children, node.children) << ref.path << ": references still name the application's bus name";
     }
+}
+
+// The second opening of The Input already runs on the private bus, not the third: the gathering that
+// takes up the address gives the new connection's first answer a moment.
+TEST_F(AtspiPrivateBusDesktopTest, TheGatheringAfterTheOneThatAskedRunsOnThePrivateBus) {
+    ASSERT_TRUE(gather());
+    ASSERT_TRUE(waitUntil([&] { return bus_.privateBusAddressWaitsForTesting(window_.bus); }, 10s));
+    auto second = gather();
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(bus_.usesPrivateBus(window_.bus));
+    EXPECT_GT(second->nodes.size(), 20u);
 }
 
 TEST_F(AtspiPrivateBusDesktopTest, AStoppedApplicationCostsNoMoreOnItsPrivateBusAndIsThenReadOverTheBus) {

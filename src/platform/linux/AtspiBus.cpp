@@ -222,7 +222,7 @@ void AtspiBus::returnWire(std::unique_ptr<AtspiWire> wire, const std::string& pr
 
 // ---- the applications' private buses ---------------------------------------------------------
 
-void AtspiBus::preparePrivateBus(const std::string& bus, bool mayAsk) {
+void AtspiBus::preparePrivateBus(const std::string& bus, PrivateBusMoment moment) {
     auto now = std::chrono::steady_clock::now();
     std::lock_guard lock(privateMutex_);
     if (!privateBuses_.count(bus)) makeRoomIn(privateBuses_);
@@ -232,8 +232,9 @@ void AtspiBus::preparePrivateBus(const std::string& bus, bool mayAsk) {
         entry.state.refused(now);
     }
     if (entry.state.stage() == AtspiPrivateBus::Stage::asking && entry.asking->isFinished()) takeAddress(bus, entry, now);
-    if (entry.state.stage() == AtspiPrivateBus::Stage::verifying) verify(entry, now);
-    if (!mayAsk || !entry.state.shouldAsk(now)) return;
+    if (entry.state.stage() == AtspiPrivateBus::Stage::verifying)
+        verify(entry, moment == PrivateBusMoment::beforeGathering ? now + kFirstAnswerPatience : now);
+    if (moment != PrivateBusMoment::afterGathering || !entry.state.shouldAsk(now)) return;
     auto connection = this->connection();
     if (!connection) return;
     entry.asking = connection->asyncCall(
@@ -257,14 +258,22 @@ void AtspiBus::takeAddress(const std::string& bus, PrivateEntry& entry, std::chr
     entry.state.connected(now);
 }
 
-void AtspiBus::verify(PrivateEntry& entry, std::chrono::steady_clock::time_point now) {
+void AtspiBus::verify(PrivateEntry& entry, std::chrono::steady_clock::time_point until) {
     std::unordered_map<std::uint32_t, AtspiWireReply> replies;
-    entry.wire->collect({entry.check}, replies, now);  // only what has arrived
+    entry.wire->collect({entry.check}, replies, until);
+    auto now = std::chrono::steady_clock::now();
     auto found = replies.find(entry.check);
     if (found != replies.end() && !found->second.isError()) return entry.state.verified(now);
     if (found == replies.end() && entry.wire->isConnected()) return;  // not yet
     entry.wire.reset();
     entry.state.refused(now);
+}
+
+bool AtspiBus::privateBusAddressWaitsForTesting(const std::string& bus) {
+    std::lock_guard lock(privateMutex_);
+    auto found = privateBuses_.find(bus);
+    return found != privateBuses_.end() && found->second.state.stage() == AtspiPrivateBus::Stage::asking &&
+           found->second.asking->isFinished();
 }
 
 bool AtspiBus::usesPrivateBus(const std::string& bus) {

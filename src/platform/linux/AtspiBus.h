@@ -92,10 +92,17 @@ public:
     };
     Lease lendWire(const std::string& bus);
 
-    // Takes the application's private bus a step further, as far as it goes without waiting: asks
-    // its address (only where `mayAsk`), connects, checks the first answer. For background threads.
-    void preparePrivateBus(const std::string& bus, bool mayAsk);
+    // When the private bus is taken a step further: before a gathering, which does not ask its
+    // address (answering may keep the application busy) but waits a moment for a new connection's
+    // first answer so as to run on it already; after one, which asks and never waits.
+    enum class PrivateBusMoment { beforeGathering, afterGathering };
+    static constexpr std::chrono::milliseconds kFirstAnswerPatience{25};
+    // Takes the application's private bus a step further: asks its address, connects, checks the
+    // first answer, as the moment allows. For background threads.
+    void preparePrivateBus(const std::string& bus, PrivateBusMoment moment);
     bool usesPrivateBus(const std::string& bus);
+    // The application has answered the address asked and nothing has taken the answer up yet.
+    bool privateBusAddressWaitsForTesting(const std::string& bus);
 
     // The process behind an application's bus name; cached, as unique names are never reused.
     std::optional<pid_t> pidOf(const std::string& bus);
@@ -126,7 +133,7 @@ private:
     std::unique_ptr<AtspiWire> takePrivateWire(const std::string& bus);
     void returnWire(std::unique_ptr<AtspiWire> wire, const std::string& privateFor, bool troubled);
     void takeAddress(const std::string& bus, PrivateEntry& entry, std::chrono::steady_clock::time_point now);
-    void verify(PrivateEntry& entry, std::chrono::steady_clock::time_point now);
+    void verify(PrivateEntry& entry, std::chrono::steady_clock::time_point until);
     void noteReply(const std::string& bus, const QDBusMessage& reply, AtspiCallSize size);
     static QDBusMessage errorReply(const std::string& bus, QDBusError::ErrorType type);
 

@@ -108,13 +108,13 @@ std::vector<CacheItem> readCacheItems(const QDBusMessage& reply) {
 AtspiSnapshotRef AtspiSnapshotBuilder::build(const AtspiRef& window, AtspiDeadline deadline) {
     // An embedded document's layout runs while the rest of the window is read.
     prompt_.emplace(bus_, window);
-    // The application's private bus is asked for once a gathering is over (answering it may keep the
-    // application busy for a moment) and used by the gatherings after.
-    bus_.preparePrivateBus(window.bus, false);
+    // The application's private bus is asked for once a gathering is over and used by the gatherings
+    // after.
+    bus_.preparePrivateBus(window.bus, AtspiBus::PrivateBusMoment::beforeGathering);
     struct AskAfter {
         AtspiBus& bus;
         const std::string& name;
-        ~AskAfter() { bus.preparePrivateBus(name, true); }
+        ~AskAfter() { bus.preparePrivateBus(name, AtspiBus::PrivateBusMoment::afterGathering); }
     } askAfter{bus_, window.bus};
     NodeMap nodes;
     if (!useToolkitCache_ || !loadFromCache(window, nodes, deadline)) {
