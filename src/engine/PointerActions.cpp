@@ -1,7 +1,7 @@
 #include "engine/PointerActions.h"
 
+#include <cstddef>
 #include <deque>
-#include <mutex>
 
 #include "platform/Accessibility.h"
 #include "platform/Events.h"
@@ -31,32 +31,39 @@ void postButtonEvent(CGEventType type, MouseButton button, CGPoint point, int cl
     });
 }
 
-// Runs work on the pool one item at a time, in the order it was queued.
-void runInOrder(std::function<void()> work) {
-    static std::mutex mutex;
-    static std::deque<std::function<void()>> queue;
-    static bool draining = false;
-    {
-        std::lock_guard lock(mutex);
-        queue.push_back(std::move(work));
-        if (draining) return;
-        draining = true;
+// The pointer actions asked while a press was out, in the order asked; main thread only.
+struct PointerOrder {
+    bool pressing = false;
+    std::deque<std::function<void()>> waiting;
+    // While a step runs: where what it asks goes, ahead of the steps that were already waiting.
+    std::optional<std::size_t> nestedAt;
+};
+
+PointerOrder& pointerOrder() {
+    static PointerOrder order;
+    return order;
+}
+
+void runStep(const std::function<void()>& step) {
+    auto& order = pointerOrder();
+    const bool outermost = !order.nestedAt;
+    if (outermost) order.nestedAt = 0;
+    step();
+    if (outermost) order.nestedAt.reset();
+}
+
+void runWaitingSteps() {
+    auto& order = pointerOrder();
+    while (!order.pressing && !order.waiting.empty()) {
+        auto step = std::move(order.waiting.front());
+        order.waiting.pop_front();
+        runStep(step);
     }
-    runTask(TaskPriority::high, [](const TaskHandle&) {
-        for (;;) {
-            std::function<void()> next;
-            {
-                std::lock_guard lock(mutex);
-                if (queue.empty()) {
-                    draining = false;
-                    return;
-                }
-                next = std::move(queue.front());
-                queue.pop_front();
-            }
-            next();
-        }
-    });
+}
+
+void postClickNow(MouseButton button, CGPoint point) {
+    postButtonEvent(mouseDownType(button), button, point, 1, std::nullopt);
+    postButtonEvent(mouseUpType(button), button, point, 1, std::nullopt);
 }
 
 }  // namespace
@@ -85,33 +92,49 @@ bool isPointInside(const AccessibilityElement& element, CGPoint point) {
     return NSMouseInRect(point, CGRect{element.position(), element.size()}, false);
 }
 
+void inPointerOrder(std::function<void()> step) {
+    auto& order = pointerOrder();
+    if (!order.pressing && (order.nestedAt || order.waiting.empty())) runStep(step);
+    else if (order.nestedAt) order.waiting.insert(order.waiting.begin() + std::ptrdiff_t((*order.nestedAt)++), std::move(step));
+    else order.waiting.push_back(std::move(step));
+}
+
 void postMouseMoved(CGPoint point) {
-    postMouseEvent(CGEventType::mouseMoved, point, CGMouseButton::left, [](const CGEventRef&) {});
+    inPointerOrder([point] {
+        postMouseEvent(CGEventType::mouseMoved, point, CGMouseButton::left, [](const CGEventRef&) {});
+    });
 }
 
 void postClick(MouseButton button, CGPoint point) {
-    postButtonEvent(mouseDownType(button), button, point, 1, std::nullopt);
-    postButtonEvent(mouseUpType(button), button, point, 1, std::nullopt);
+    inPointerOrder([button, point] { postClickNow(button, point); });
 }
 
 void postDoubleClick(MouseButton button, CGPoint point) {
-    postMouseMoved(point);
-    for (int clickState : {1, 2}) {
-        postButtonEvent(mouseDownType(button), button, point, clickState, CGEventFlags{0});
-        postButtonEvent(mouseUpType(button), button, point, clickState, CGEventFlags{0});
-    }
+    inPointerOrder([button, point] {
+        postMouseMoved(point);
+        for (int clickState : {1, 2}) {
+            postButtonEvent(mouseDownType(button), button, point, clickState, CGEventFlags{0});
+            postButtonEvent(mouseUpType(button), button, point, clickState, CGEventFlags{0});
+        }
+    });
 }
 
-void pressElementAtPoint(CGPoint point, std::function<void()> then) {
-    runInOrder([point, then = std::move(then)]() mutable {
-        AXUIElementRef element;
-        AXError error = AXUIElementCopyElementAtPosition(AXUIElementCreateSystemWide(), static_cast<float>(point.x),
-                                                         static_cast<float>(point.y), element);
-        const bool pressed = error == kAXErrorSuccess && element;
-        if (pressed) AXUIElementPerformAction(element, "AXPress");
-        RunLoop::main().runSoon([point, pressed, then = std::move(then)] {
-            if (!pressed) postClick(MouseButton::left, point);
-            if (then) then();
+// One press out at a time: the actions asked meanwhile wait until it is done and its fallback
+// click, if any, is posted.
+void pressElementAtPoint(CGPoint point) {
+    inPointerOrder([point] {
+        pointerOrder().pressing = true;
+        runTask(TaskPriority::high, [point](const TaskHandle&) {
+            AXUIElementRef element;
+            AXError error = AXUIElementCopyElementAtPosition(AXUIElementCreateSystemWide(), static_cast<float>(point.x),
+                                                             static_cast<float>(point.y), element);
+            const bool pressed = error == kAXErrorSuccess && element;
+            if (pressed) AXUIElementPerformAction(element, "AXPress");
+            RunLoop::main().runSoon([point, pressed] {
+                pointerOrder().pressing = false;
+                if (!pressed) postClickNow(MouseButton::left, point);
+                runWaitingSteps();
+            });
         });
     });
 }

@@ -22,6 +22,13 @@ bool isMouseInside(const AccessibilityElement& element, const NSScreen& screen);
 // Whether a top-left point lies in the element's frame (by NSMouseInRect, unflipped).
 bool isPointInside(const AccessibilityElement& element, CGPoint point);
 
+// Every pointer action below happens in the order asked for: while an accessibility press waits
+// on the application, the moves and clicks asked after it wait behind it. All of them are asked on
+// the main thread and post their events there.
+
+// Runs `step` on the main thread in that order: at once when nothing waits, else after what does.
+void inPointerOrder(std::function<void()> step);
+
 // A pointer move to the point, nothing else set.
 void postMouseMoved(CGPoint point);
 
@@ -33,10 +40,9 @@ void postClick(MouseButton button, CGPoint point);
 void postDoubleClick(MouseButton button, CGPoint point);
 
 // The accessibility press of the element at the point; a left click when none is found there. The
-// look-up and the press run off the main thread, one press at a time in the order asked for: they
-// wait on the application, which may be slow or hung. The fallback click and then `then` run on the
-// main thread once the press is done.
-void pressElementAtPoint(CGPoint point, std::function<void()> then = {});
+// look-up and the press run off the main thread: they wait on the application, which may be slow or
+// hung. The fallback click follows on the main thread once the press is done.
+void pressElementAtPoint(CGPoint point);
 
 // Radio buttons are pressed rather than clicked, except those that stand for tabs.
 bool prefersAccessibilityPress(const AccessibilityElement& element);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <sys/types.h>
 
@@ -81,8 +82,10 @@ private:
     std::optional<std::size_t> primaryIndex() const;
     void makePrimary(std::size_t index);
     void moveTo(std::optional<std::size_t> index);
-    // What puts the pointer back after a click, when the setting asks for it.
-    std::function<void()> pointerReturn(const AccessibilityElement& clicked, CGPoint saved) const;
+    // Where the pointer is when the click's turn comes among the pointer actions (the click point
+    // without screens), and its return there after the click when the setting asks for it.
+    static std::shared_ptr<CGPoint> savePointer(CGPoint clickPoint);
+    void returnPointer(const AccessibilityElement& clicked, const std::shared_ptr<CGPoint>& saved) const;
 
     Canvas canvas_;
     Setting<bool> allowCyclingThroughTargets_;

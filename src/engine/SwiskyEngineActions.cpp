@@ -6,24 +6,30 @@
 
 namespace swisky {
 
-// Decided at the click: a press finishes later, perhaps after the engine was reset.
-std::function<void()> SwiskyEngine::pointerReturn(const AccessibilityElement& clicked, CGPoint saved) const {
-    if (!repositionMouseAfterClick_.get() || !returnsPointerAfterClick(clicked)) return [] {};
-    return [saved] { postMouseMoved(saved); };
+// The pointer is read at the click's turn: a press asked before may still be waiting to move it.
+std::shared_ptr<CGPoint> SwiskyEngine::savePointer(CGPoint clickPoint) {
+    auto saved = std::make_shared<CGPoint>(clickPoint);
+    inPointerOrder([saved] { *saved = currentMouseLocation().value_or(*saved); });
+    return saved;
+}
+
+// Decided at the click, done in its turn.
+void SwiskyEngine::returnPointer(const AccessibilityElement& clicked, const std::shared_ptr<CGPoint>& saved) const {
+    if (!repositionMouseAfterClick_.get() || !returnsPointerAfterClick(clicked)) return;
+    inPointerOrder([saved] { postMouseMoved(*saved); });
 }
 
 void SwiskyEngine::clickPrimaryTarget(MouseButton button) {
     if (!primaryTarget_) return;
     const AccessibilityElement element = primaryTarget_->element;
     CGPoint point = clickPoint(element);
-    CGPoint saved = currentMouseLocation().value_or(point);
+    auto saved = savePointer(point);
     postMouseMoved(point);
-    if (prefersAccessibilityPress(element)) {
-        pressElementAtPoint(point, pointerReturn(element, saved));
-        return;
-    }
-    postClick(button, point);
-    pointerReturn(element, saved)();
+    if (prefersAccessibilityPress(element))
+        pressElementAtPoint(point);
+    else
+        postClick(button, point);
+    returnPointer(element, saved);
 }
 
 void SwiskyEngine::clickUnderMouse(MouseButton button) {
@@ -43,9 +49,9 @@ void SwiskyEngine::doubleClickPrimaryTarget(MouseButton button) {
     if (!primaryTarget_) return;
     const AccessibilityElement element = primaryTarget_->element;
     CGPoint point = clickPoint(element);
-    CGPoint saved = currentMouseLocation().value_or(point);
+    auto saved = savePointer(point);
     postDoubleClick(button, point);
-    pointerReturn(element, saved)();
+    returnPointer(element, saved);
 }
 
 void SwiskyEngine::hoverPrimaryTarget() {

@@ -85,7 +85,8 @@ TEST_F(PointerActionsTest, PressPerformsAXPressOnTheElementAtThePoint) {
     radio.setFrame(CGRectMake(10, 10, 20, 20));
 
     bool done = false;
-    pressElementAtPoint({20, 20}, [&] { done = true; });
+    pressElementAtPoint({20, 20});
+    inPointerOrder([&] { done = true; });
     runUntilDone(done);
 
     auto actions = sim->actions();
@@ -98,7 +99,8 @@ TEST_F(PointerActionsTest, PressPerformsAXPressOnTheElementAtThePoint) {
 TEST_F(PointerActionsTest, PressFallsBackToALeftClickWhenNothingIsFoundAtThePoint) {
     sim->failElementAtPosition(kAXErrorNoValue);
     bool done = false;
-    pressElementAtPoint({20, 20}, [&] { done = true; });
+    pressElementAtPoint({20, 20});
+    inPointerOrder([&] { done = true; });
     runUntilDone(done);
     EXPECT_TRUE(sim->actions().empty());
     std::vector<CGEvent> expected{
@@ -121,9 +123,12 @@ TEST_F(PointerActionsTest, PressesWaitOnTheApplicationOffTheMainThreadAndKeepThe
 
     sim->holdApplicationCalls();
     std::vector<std::string> finished;
-    pressElementAtPoint({20, 20}, [&] { finished.push_back("first"); });
-    pressElementAtPoint({60, 20}, [&] { finished.push_back("second"); });
-    pressElementAtPoint({700, 500}, [&] { finished.push_back("nothing there"); });
+    pressElementAtPoint({20, 20});
+    inPointerOrder([&] { finished.push_back("first"); });
+    pressElementAtPoint({60, 20});
+    inPointerOrder([&] { finished.push_back("second"); });
+    pressElementAtPoint({700, 500});
+    inPointerOrder([&] { finished.push_back("nothing there"); });
     loop->drain();
     EXPECT_TRUE(finished.empty());
     EXPECT_TRUE(sim->actions().empty());
@@ -137,6 +142,53 @@ TEST_F(PointerActionsTest, PressesWaitOnTheApplicationOffTheMainThreadAndKeepThe
     EXPECT_TRUE(AXUIElementEqual(actions[1].element, second.element()));
     EXPECT_EQ(sim->postedEvents(), (std::vector{mouseEvent(CGEventType::leftMouseDown, {700, 500}, CGMouseButton::left, 1),
                                                 mouseEvent(CGEventType::leftMouseUp, {700, 500}, CGMouseButton::left, 1)}));
+}
+
+// Clicks, moves and double clicks asked while a press is out wait behind it, the fallback click of
+// a press that found nothing included: every pointer action happens in the order asked.
+TEST_F(PointerActionsTest, PointerActionsAskedWhileAPressIsOutFollowItInOrder) {
+    sim->addScreen(CGRectMake(0, 0, 800, 600));
+    auto app = sim->addProcess(100, "com.example.app", "App");
+    auto window = app.addWindow();
+    window.setFrame(CGRectMake(0, 0, 400, 300));
+    auto radio = window.addChild({{"AXRole", "AXRadioButton"}});
+    radio.setFrame(CGRectMake(10, 10, 20, 20));
+
+    // Events posted and presses made when each checkpoint's turn came.
+    std::vector<std::pair<std::size_t, std::size_t>> checkpoints;
+    auto checkpoint = [&] {
+        inPointerOrder([&] { checkpoints.emplace_back(sim->postedEvents().size(), sim->actions().size()); });
+    };
+    sim->holdApplicationCalls();
+    pressElementAtPoint({700, 500});  // nothing there: a left click instead
+    postClick(MouseButton::right, {30, 40});
+    checkpoint();
+    pressElementAtPoint({20, 20});
+    checkpoint();
+    postDoubleClick(MouseButton::left, {5, 6});
+    bool done = false;
+    inPointerOrder([&] { done = true; });
+    loop->drain();
+    EXPECT_TRUE(sim->postedEvents().empty()) << "a later action overtook the press";
+
+    sim->releaseApplicationCalls();
+    runUntilDone(done);
+    std::vector<CGEvent> expected{
+        mouseEvent(CGEventType::leftMouseDown, {700, 500}, CGMouseButton::left, 1),
+        mouseEvent(CGEventType::leftMouseUp, {700, 500}, CGMouseButton::left, 1),
+        mouseEvent(CGEventType::rightMouseDown, {30, 40}, CGMouseButton::right, 1),
+        mouseEvent(CGEventType::rightMouseUp, {30, 40}, CGMouseButton::right, 1),
+        mouseEvent(CGEventType::mouseMoved, {5, 6}, CGMouseButton::left),
+        mouseEvent(CGEventType::leftMouseDown, {5, 6}, CGMouseButton::left, 1),
+        mouseEvent(CGEventType::leftMouseUp, {5, 6}, CGMouseButton::left, 1),
+        mouseEvent(CGEventType::leftMouseDown, {5, 6}, CGMouseButton::left, 2),
+        mouseEvent(CGEventType::leftMouseUp, {5, 6}, CGMouseButton::left, 2),
+    };
+    EXPECT_EQ(sim->postedEvents(), expected);
+    EXPECT_EQ(checkpoints, (std::vector<std::pair<std::size_t, std::size_t>>{{4, 0}, {4, 1}}));
+    auto actions = sim->actions();
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_TRUE(AXUIElementEqual(actions[0].element, radio.element()));
 }
 
 TEST_F(PointerActionsTest, CurrentMouseLocationIsFlippedWithTheFirstScreenAndAbsentWithoutScreens) {

@@ -150,6 +150,27 @@ TEST_F(SwiskyEngineActionsTest, APressedRadioButtonGetsThePointerBackOnceThePres
     EXPECT_EQ(sim->postedEvents(), (std::vector{moved(kCentre), moved(kPointer)}));
 }
 
+// Clicks asked while a press is out (the next opening's Return, a click at the pointer) wait behind
+// it; the pointer a click puts back is where the actions before it left it.
+TEST_F(SwiskyEngineActionsTest, ClicksAskedWhileAPressIsOutWaitBehindIt) {
+    Settings::repositionMouseAfterClick().set(true);
+    showPrimary({.role = Role::radioButton});
+    sim->holdApplicationCalls();
+    engine->clickPrimaryTarget(MouseButton::left);
+    showPrimary({.role = Role::button});
+    engine->clickPrimaryTarget(MouseButton::right);
+    engine->clickUnderMouse(MouseButton::left);  // the pointer was on the radio button when asked
+    loop->drain();
+    EXPECT_TRUE(sim->postedEvents().empty()) << "a click overtook the press";
+
+    sim->releaseApplicationCalls();
+    auto expected = std::vector{moved(kPointer), moved(kCentre)} + click(MouseButton::right, kCentre) +
+                    std::vector{moved(kPointer)} + click(MouseButton::left, kCentre);
+    settle(expected, 1);
+    EXPECT_EQ(sim->postedEvents(), expected);
+    EXPECT_EQ(presses(), 1);
+}
+
 TEST_F(SwiskyEngineActionsTest, WithoutScreensThePointerReturnsToTheClickPointItself) {
     Settings::repositionMouseAfterClick().set(true);
     showPrimary({.role = Role::button});
