@@ -13,6 +13,7 @@
 #include "input/Preloading.h"
 #include "input/TheInputView.h"
 #include "platform/Events.h"
+#include "platform/OwnFocusedElement.h"
 #include "platform/Panel.h"
 #include "platform/RunLoop.h"
 #include "platform/Tasks.h"
@@ -29,6 +30,7 @@ constexpr std::chrono::milliseconds kFocusedInputPatience{50};
 struct OpeningWindow {
     FocusedWindow window;
     Screen screen;
+    std::optional<pid_t> pid;
 };
 
 // The window the opening acts on and the screen it is on; absent when either is not known.
@@ -39,7 +41,7 @@ std::optional<OpeningWindow> openingWindow() {
     if (!subject || !subject->window) return std::nullopt;
     auto screen = core.displayEngine->screenOfWindow(subject->window);
     if (!screen) return std::nullopt;
-    return OpeningWindow{*subject->window, *screen};
+    return OpeningWindow{*subject->window, *screen, subject->pid};
 }
 
 }  // namespace
@@ -88,7 +90,8 @@ void TheInput::placeAboveWindow() {
     setFrameOrigin(clampedOriginAboveWindow(opening->window, opening->screen, panel_->frame().size));
 }
 
-// Bounded by the screen of the window, not of the input.
+// Bounded by the screen of the window, not of the input. Our own window in front (a settings
+// preview) says where its focus is at once; any other application is asked off the main thread.
 void TheInput::placeAboveInput() {
     auto opening = openingWindow();
     if (!opening) return;
@@ -97,7 +100,18 @@ void TheInput::placeAboveInput() {
         setFrameOrigin(clampedOrigin(*input, opening->screen, panel_->frame().size));
         return;
     }
-    if (auto first = display.firstScreen()) placeAboveInputWhenRead(opening->screen, first->height);
+    auto first = display.firstScreen();
+    if (!first) return;
+    auto own = opening->pid ? NSApplication::focusedElementPosition(
+                                  *opening->pid, static_cast<CGWindowID>(opening->window.number))
+                            : std::nullopt;
+    if (own) {
+        FocusedInput input{own->x, first->height - own->y};
+        display.setCachedFocusedInput(input);
+        setFrameOrigin(clampedOrigin(input, opening->screen, panel_->frame().size));
+        return;
+    }
+    placeAboveInputWhenRead(opening->screen, first->height);
 }
 
 // The focused input is asked of the application off the main thread. A live application answers

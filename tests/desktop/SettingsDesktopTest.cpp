@@ -1,18 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
 
 #include "DesktopTestSupport.h"
+#include "TheInputWiring.h"
 #include "app/SettingsScene.h"
 #include "core/OpenSettingsWindow.h"
 #include "core/ToggleWith.h"
 #include "platform/GlobalShortcutRegistry.h"
+#include "platform/Panel.h"
 #include "platform/UserDefaults.h"
 #include "platform/linux/X11GlobalShortcuts.h"
+#include "settings/PositionPane.h"
 #include "settings/SettingsView.h"
 #include "settings/ShortcutRecorder.h"
 
@@ -110,6 +114,41 @@ TEST_F(SettingsDesktopTest, ACombinationAnotherClientHoldsIsRefusedAndTheOldOneS
     ASSERT_TRUE(runTool("xdotool", {"key", "--clearmodifiers", "ctrl+shift+space"}));
     EXPECT_TRUE(togglesBecome(1));
     other.reset();
+}
+
+// "above the current input" chosen in the Position pane: the preview opens The Input above the
+// picker, which has the focus. Our own accessibility is answered by our main thread: asked over the
+// bus, it came only after the preview had opened The Input where it stood, and then named The
+// Input's own field as the focused one.
+TEST_F(SettingsDesktopTest, ThePositionPreviewAboveTheInputOpensAboveThePicker) {
+    TheInputWiring wiring;
+    wiring.wire();
+    auto* view = scene->window();
+    auto* pane = view->findChild<PositionPane*>();
+    ASSERT_NE(pane, nullptr);
+    for (int i = 0; i < view->tabs()->count(); ++i)
+        if (view->tabs()->tabText(i) == "Position") view->tabs()->setCurrentIndex(i);
+    ASSERT_TRUE(waitUntil([&] { return pane->isVisible(); }, 5s));
+    auto* picker = pane->findChild<QComboBox*>("inputPosition");
+    ASSERT_NE(picker, nullptr);
+    picker->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return picker->hasFocus(); }, 5s));
+    runEventsFor(kDrawTime);  // our front window is read in the background when it comes to the front
+    Panel& panel = wiring.theInput->panel();
+    panel.setFrame({{300, 300}, panel.frame().size}, false);
+
+    picker->setCurrentIndex(picker->findData(QStringLiteral("aboveInput")));
+    ASSERT_TRUE(wiring.theInput->isVisible());
+    runEventsFor(kDrawTime);  // time for a late answer to move it, were one on its way
+    saveScreenshot("position-preview-above-input");
+
+    const QPoint corner = picker->mapToGlobal(QPoint(0, 0));
+    const double firstScreenHeight = NSScreen::screens().front().frame.height();
+    EXPECT_TRUE(wiring.theInput->isVisible());
+    EXPECT_NEAR(panel.frame().minX(), corner.x(), 1);
+    EXPECT_NEAR(panel.frame().minY(), firstScreenHeight - corner.y(), 1) << "its bottom edge on the picker's top";
+    wiring.theInput->hide();
+    wiring.unwire([] { runEventsFor(std::chrono::milliseconds(100)); });
 }
 
 }  // namespace
