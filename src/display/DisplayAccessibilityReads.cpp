@@ -47,6 +47,17 @@ std::optional<FocusedInput> focusedInputRead(double firstScreenHeight) {
     return FocusedInput{position->x, firstScreenHeight - position->y};
 }
 
+std::optional<FocusedWindow> windowRecordRead(const AXUIElementRef& window, double firstScreenHeight,
+                                              const std::function<std::optional<CGWindowID>()>& number) {
+    if (!window) return std::nullopt;
+    auto position = axPosition(window);
+    auto size = axSize(window);
+    if (!position || !size) return std::nullopt;
+    const std::int64_t windowNumber = number().value_or(0);
+    return FocusedWindow(windowNumber, axFullScreen(window), position->x, firstScreenHeight - position->y, size->width,
+                         size->height);
+}
+
 AXUIElementRef focusedApplicationWindow() {
     auto pid = AXEngine2{}.focusedApplicationPID();
     if (!pid) return nullptr;

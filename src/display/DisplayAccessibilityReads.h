@@ -1,9 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "display/FocusedInput.h"
+#include "display/FocusedWindow.h"
+#include "platform/AccessibilityBackend.h"
 #include "platform/Geometry.h"
 #include "platform/Value.h"
 
@@ -26,6 +29,12 @@ bool axFullScreen(const AXUIElementRef& element);
 // The focused text input: the focused element, or the parent of a focused text area; flipped with
 // the first screen's height. Safe off the main thread.
 std::optional<FocusedInput> focusedInputRead(double firstScreenHeight);
+
+// A window's record: its position and size flipped with the first screen's height, its full-screen
+// state and its window-server number as `number` reads it (0 when unreadable), asked once the
+// frame is known. Safe off the main thread when `number` is.
+std::optional<FocusedWindow> windowRecordRead(const AXUIElementRef& window, double firstScreenHeight,
+                                              const std::function<std::optional<CGWindowID>()>& number);
 
 // The focused window of the focused application (as AXEngine2::focusedApplicationPID finds it).
 AXUIElementRef focusedApplicationWindow();

@@ -97,13 +97,9 @@ std::optional<FocusedInput> DisplayEngineProtocol::focusedInput() {
 
 std::optional<FocusedWindow> DisplayEngineProtocol::windowRecord(const AXUIElementRef& window) const {
     if (!window) return std::nullopt;
-    auto position = axPosition(window);
-    auto size = axSize(window);
     auto first = firstScreen();
-    if (!position || !size || !first) return std::nullopt;
-    std::int64_t number = windowNumber(window).value_or(0);
-    double maxY = first->height - position->y;
-    return FocusedWindow(number, axFullScreen(window), position->x, maxY, size->width, size->height);
+    if (!first) return std::nullopt;
+    return windowRecordRead(window, first->height, [&] { return windowNumber(window); });
 }
 
 std::optional<FocusedWindow> DisplayEngineProtocol::focusedWindow() {

@@ -13,10 +13,17 @@ namespace swisky {
 struct OpeningSubject {
     std::optional<FocusedWindow> window;
     std::optional<pid_t> pid;
+    bool byFocusedWindow = false;
 };
 
 // Absent when no process has the accessibility focus or it is not a running application with a
-// bundle identifier.
+// bundle identifier. The window is what can be told without waiting on the application (absent
+// otherwise).
 std::optional<OpeningSubject> openingSubject(const AXEngine2& axEngine, DisplayEngineProtocol& displayEngine);
+
+// The subject's window read afresh, for when the main thread could not tell it from what it knows:
+// off the main thread, with the first screen's height read before. Nothing is cached.
+std::optional<FocusedWindow> openingWindowRead(const OpeningSubject& subject, double firstScreenHeight,
+                                               const DisplayEngineProtocol& displayEngine);
 
 }  // namespace swisky

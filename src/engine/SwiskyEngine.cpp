@@ -1,15 +1,22 @@
 #include "engine/SwiskyEngine.h"
 
+#include <chrono>
+
 #include "core/AppCore.h"
 #include "core/Settings.h"
 #include "engine/AnnouncementText.h"
 #include "engine/OpeningSubject.h"
 #include "engine/TargetView.h"
+#include "platform/ReadWithPatience.h"
 #include "platform/Workspace.h"
 
 namespace swisky {
 
 namespace {
+
+// How long an opening waits for an application to say which window is in front and where: a live
+// application answers in a few milliseconds.
+constexpr std::chrono::milliseconds kWindowPatience{50};
 
 CGRect bottomLeftFrame(const FocusedWindow& window) {
     return CGRectMake(window.minX, window.maxY - window.height, window.width, window.height);
@@ -23,21 +30,56 @@ SwiskyEngine::SwiskyEngine(SearchEngine searchEngine)
       hazeOverWindowStyle_(Settings::hazeOverWindowStyle()),
       searchEngine_(std::move(searchEngine)) {}
 
-void SwiskyEngine::prepareCanvas() {
+SwiskyEngine::~SwiskyEngine() {
+    if (windowRead_) windowRead_->wait();
+}
+
+void SwiskyEngine::prepareCanvas(std::function<void()> afterLateWindow) {
     const auto& axEngine = AppCore::shared().axEngine;
     if (!axEngine) return;
     auto subject = openingSubject(*axEngine, displayEngine_);
     if (!subject) return;
     axFrontmostApplicationPID_ = subject->pid;
 
-    if (!subject->window) return;
-    auto screen = displayEngine_.screenOfWindow(subject->window);
+    if (!subject->window) subject->window = readWindow(*subject, std::move(afterLateWindow));
+    if (subject->window) showCanvasOver(*subject->window);
+}
+
+// A window the main thread could not tell (an application not read in the background yet): a live
+// application answers within the patience; otherwise the opening goes on without it, and the
+// canvas, then whatever waits on the window, follow when it comes, if the opening still lasts.
+std::optional<FocusedWindow> SwiskyEngine::readWindow(const OpeningSubject& subject,
+                                                      std::function<void()> afterLateWindow) {
+    auto first = displayEngine_.firstScreen();
+    if (!first) return std::nullopt;
+    auto cache = [this, byFocusedWindow = subject.byFocusedWindow](const FocusedWindow& window) {
+        if (byFocusedWindow) displayEngine_.setCachedFocusedWindow(window);
+        else displayEngine_.setCachedMainWindow(window);
+    };
+    auto late = [this, cache, afterLateWindow = std::move(afterLateWindow), opening = resets_,
+                 alive = std::weak_ptr<int>(lifetime_)](const std::optional<FocusedWindow>& window) {
+        if (alive.expired() || opening != resets_ || !window) return;
+        cache(*window);
+        showCanvasOver(*window);
+        if (afterLateWindow) afterLateWindow();
+    };
+    auto read = readWithPatience<std::optional<FocusedWindow>>(
+        [subject, height = first->height, display = displayEngine_] { return openingWindowRead(subject, height, display); },
+        kWindowPatience, std::move(late));
+    windowRead_ = read.task;
+    if (!read.answer || !*read.answer) return std::nullopt;
+    cache(**read.answer);
+    return *read.answer;
+}
+
+void SwiskyEngine::showCanvasOver(const FocusedWindow& window) {
+    auto screen = displayEngine_.screenOfWindow(window);
     if (!screen) return;
 
     // Without separate spaces a window may reach over several screens; its Targets must all show.
     CGRect canvasFrame = screen->frame;
     if (!displayEngine_.screensHaveSeparateSpaces())
-        canvasFrame = CGRectUnion(screen->frame, bottomLeftFrame(*subject->window));
+        canvasFrame = CGRectUnion(screen->frame, bottomLeftFrame(window));
     canvas_.setFrame(canvasFrame, true);
     canvas_.orderFrontRegardless();
 
@@ -78,6 +120,7 @@ void SwiskyEngine::removeTargets() {
 }
 
 void SwiskyEngine::reset() {
+    ++resets_;
     axFrontmostApplicationPID_.reset();
     canvas_.removeAllSubviews();
     canvas_.orderOut();

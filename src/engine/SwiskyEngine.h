@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,10 +12,12 @@
 #include "engine/Canvas.h"
 #include "engine/HazeOverWindow.h"
 #include "engine/MouseButton.h"
+#include "engine/OpeningSubject.h"
 #include "engine/SearchEngine.h"
 #include "engine/SwiskyEngineProtocol.h"
 #include "engine/Target.h"
 #include "platform/Setting.h"
+#include "platform/Tasks.h"
 
 namespace swisky {
 
@@ -27,6 +30,7 @@ namespace swisky {
 class SwiskyEngine : public SwiskyEngineProtocol {
 public:
     explicit SwiskyEngine(SearchEngine searchEngine);
+    ~SwiskyEngine() override;
     SwiskyEngine(const SwiskyEngine&) = delete;
     SwiskyEngine& operator=(const SwiskyEngine&) = delete;
 
@@ -45,8 +49,11 @@ public:
 
     // Records the process The Input acts on, sizes the canvas over its window's screen and orders
     // it front, and dims the screen unless the style is onlyTargets. Without a focused application
-    // nothing changes; without a window or screen only the process is recorded.
-    void prepareCanvas() override;
+    // nothing changes; without a window or screen only the process is recorded. A window the main
+    // thread does not know is read off it, waited for a moment: a slow or hung application does
+    // not hold the opening, whose canvas is sized once the window is read.
+    using SwiskyEngineProtocol::prepareCanvas;
+    void prepareCanvas(std::function<void()> afterLateWindow) override;
     // One Target per element, in order, the first one primary; stops at the first element no origin
     // can be computed for. Appends to the Targets already shown.
     void showTargets(const AccessibilityElementSet& elements) override;
@@ -78,6 +85,8 @@ public:
     std::optional<AccessibilityElement> elementUnderMouse() const override;
 
 private:
+    std::optional<FocusedWindow> readWindow(const OpeningSubject& subject, std::function<void()> afterLateWindow);
+    void showCanvasOver(const FocusedWindow& window);
     // The position of the first Target whose element is the primary Target's element.
     std::optional<std::size_t> primaryIndex() const;
     void makePrimary(std::size_t index);
@@ -98,6 +107,11 @@ private:
     AccessibilityElementSet allElements_;
     DisplayEngine displayEngine_;
     std::optional<pid_t> axFrontmostApplicationPID_;
+    // Counts the resets, so that a window read for an opening that has ended is dropped.
+    std::uint64_t resets_ = 0;
+    std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
+    // The last window read; waited for when the engine goes, so that none outlives the platform.
+    Task windowRead_;
 };
 
 }  // namespace swisky

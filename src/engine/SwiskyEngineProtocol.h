@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <sys/types.h>
 
@@ -28,7 +29,10 @@ public:
     virtual DisplayEngineProtocol& displayEngine() = 0;
 
     // --- one opening
-    virtual void prepareCanvas() = 0;
+    // `afterLateWindow` runs once the window, not known at the time, has been read and the canvas
+    // sized over it, while the opening lasts.
+    virtual void prepareCanvas(std::function<void()> afterLateWindow) = 0;
+    void prepareCanvas() { prepareCanvas({}); }
     virtual void showTargets(const AccessibilityElementSet& elements) = 0;
     virtual void removeTargets() = 0;
     virtual void reset() = 0;

@@ -1,8 +1,6 @@
 #include "input/TheInput.h"
 
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 
 #include "core/AppCore.h"
 #include "display/DisplayAccessibilityReads.h"
@@ -15,8 +13,7 @@
 #include "platform/Events.h"
 #include "platform/OwnFocusedElement.h"
 #include "platform/Panel.h"
-#include "platform/RunLoop.h"
-#include "platform/Tasks.h"
+#include "platform/ReadWithPatience.h"
 #include "platform/Workspace.h"
 
 namespace swisky {
@@ -75,13 +72,17 @@ void TheInput::show(const std::string& newValue, bool reposition) {
 }
 
 void TheInput::placeAndShow() {
+    place();
+    panel_->makeKey();
+}
+
+void TheInput::place() {
     switch (inputPosition.get()) {
         case InputPosition::fixed: break;
         case InputPosition::aboveWindow: placeAboveWindow(); break;
         case InputPosition::aboveInput: placeAboveInput(); break;
         case InputPosition::aboveMouse: placeAboveMouse(); break;
     }
-    panel_->makeKey();
 }
 
 void TheInput::placeAboveWindow() {
@@ -119,38 +120,29 @@ void TheInput::placeAboveInput() {
 // the main thread: The Input opens where it stands and moves once the answer comes, if it is still
 // the same opening.
 void TheInput::placeAboveInputWhenRead(const Screen& screen, double firstScreenHeight) {
-    struct Read {
-        std::mutex mutex;
-        std::condition_variable answered;
-        std::optional<std::optional<FocusedInput>> answer;
-        bool placed = false;  // main thread only
-    };
-    auto read = std::make_shared<Read>();
-    auto place = [this, screen, read](const std::optional<FocusedInput>& input) {
-        read->placed = true;
+    auto place = [this, screen](const std::optional<FocusedInput>& input) {
         if (!input) return;
         if (auto& display = AppCore::shared().displayEngine) display->setCachedFocusedInput(*input);
         setFrameOrigin(clampedOrigin(*input, screen, panel_->frame().size));
     };
-    focusedInputRead_ = runTask(TaskPriority::high, [read, firstScreenHeight, place, opening = openingsEnded_,
-                                 alive = std::weak_ptr<int>(lifetime_), this](const TaskHandle&) {
-        auto input = displayReads::focusedInputRead(firstScreenHeight);
-        // Queued before the waiter hears of it: once told, the main thread may end the run loop.
-        RunLoop::main().runSoon([read, input, place, opening, alive, this] {
-            if (alive.expired() || read->placed || opening != openingsEnded_ || !isVisible()) return;
-            place(input);
+    auto read = readWithPatience<std::optional<FocusedInput>>(
+        [firstScreenHeight] { return displayReads::focusedInputRead(firstScreenHeight); }, kFocusedInputPatience,
+        [place, whileOpen = whileThisOpening()](const std::optional<FocusedInput>& input) {
+            whileOpen([&] { place(input); });
         });
-        {
-            std::lock_guard lock(read->mutex);
-            read->answer = input;
-        }
-        read->answered.notify_all();
-    });
-    std::unique_lock lock(read->mutex);
-    if (!read->answered.wait_for(lock, kFocusedInputPatience, [&] { return read->answer.has_value(); })) return;
-    auto answer = *read->answer;
-    lock.unlock();
-    place(answer);
+    focusedInputRead_ = read.task;
+    if (read.answer) place(*read.answer);
+}
+
+// Runs what it is given only while The Input is shown in the opening in which it was made.
+std::function<void(const std::function<void()>&)> TheInput::whileThisOpening() {
+    return [this, opening = openingsEnded_, alive = std::weak_ptr<int>(lifetime_)](const std::function<void()>& act) {
+        if (!alive.expired() && opening == openingsEnded_ && isVisible()) act();
+    };
+}
+
+std::function<void()> TheInput::placementOnceWindowRead() {
+    return [whileOpen = whileThisOpening(), this] { whileOpen([this] { place(); }); };
 }
 
 void TheInput::placeAboveMouse() {

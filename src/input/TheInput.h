@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,6 +53,9 @@ public:
     void placeAndShow();
     // Ends the opening; nothing at all when The Input is not shown.
     void hide();
+    // What places The Input by `inputPosition` once the opening's window, unknown when it opened,
+    // has been read; nothing once that opening has ended.
+    std::function<void()> placementOnceWindowRead();
 
     bool isVisible() const;
     bool canBecomeKeyWindow() const { return true; }
@@ -65,11 +69,13 @@ public:
     TheInputView& view() { return *view_; }
 
 private:
+    void place();
     void placeAboveWindow();
     void placeAboveInput();
     void placeAboveInputWhenRead(const Screen& screen, double firstScreenHeight);
     void placeAboveMouse();
     void setFrameOrigin(CGPoint origin);
+    std::function<void(const std::function<void()>&)> whileThisOpening();
     void selectKeptText();
 
     std::unique_ptr<Panel> panel_;

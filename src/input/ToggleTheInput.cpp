@@ -12,7 +12,7 @@ bool toggleTheInput(SwiskyEngineProtocol& swiskyEngine, TheInput& theInput) {
         theInput.hide();
         return true;
     }
-    swiskyEngine.prepareCanvas();
+    swiskyEngine.prepareCanvas(theInput.placementOnceWindowRead());
     theInput.show(std::string(), true);
     Task task = preloadAllElements(theInput, swiskyEngine);
     if (auto& previous = preloadingTask()) previous->cancel();

@@ -43,4 +43,21 @@ protected:
     static AXError readSlot(const Value& slot, Value& value);
 };
 
+// While one lives, reads made on its thread never wait on an application: what the backend does not
+// hold already (read in the background before) answers kAXErrorCannotComplete. For the questions the
+// main thread asks at an opening.
+class KnownAnswersOnly {
+public:
+    KnownAnswersOnly() : outer_(active_) { active_ = true; }
+    ~KnownAnswersOnly() { active_ = outer_; }
+    KnownAnswersOnly(const KnownAnswersOnly&) = delete;
+    KnownAnswersOnly& operator=(const KnownAnswersOnly&) = delete;
+
+    static bool active() { return active_; }
+
+private:
+    static inline thread_local bool active_ = false;
+    bool outer_;
+};
+
 }  // namespace swisky

@@ -16,6 +16,7 @@
 #include "platform/Panel.h"
 #include "platform/UserDefaults.h"
 #include "platform/linux/X11GlobalShortcuts.h"
+#include "settings/InputPreviews.h"
 #include "settings/PositionPane.h"
 #include "settings/SettingsView.h"
 #include "settings/ShortcutRecorder.h"
@@ -136,6 +137,7 @@ TEST_F(SettingsDesktopTest, ThePositionPreviewAboveTheInputOpensAboveThePicker) 
     runEventsFor(kDrawTime);  // our front window is read in the background when it comes to the front
     Panel& panel = wiring.theInput->panel();
     panel.setFrame({{300, 300}, panel.frame().size}, false);
+    const auto position = wiring.theInput->inputPosition.get();
 
     picker->setCurrentIndex(picker->findData(QStringLiteral("aboveInput")));
     ASSERT_TRUE(wiring.theInput->isVisible());
@@ -147,7 +149,10 @@ TEST_F(SettingsDesktopTest, ThePositionPreviewAboveTheInputOpensAboveThePicker) 
     EXPECT_TRUE(wiring.theInput->isVisible());
     EXPECT_NEAR(panel.frame().minX(), corner.x(), 1);
     EXPECT_NEAR(panel.frame().minY(), firstScreenHeight - corner.y(), 1) << "its bottom edge on the picker's top";
+    // The preview's pending hide and the settings outlive this test.
+    if (auto& timer = positionPreviewTimer()) timer->invalidate();
     wiring.theInput->hide();
+    wiring.theInput->inputPosition.set(position);
     wiring.unwire([] { runEventsFor(std::chrono::milliseconds(100)); });
 }
 

@@ -46,6 +46,8 @@ AXError AtspiAccessibility::applicationAttribute(const AtspiRef& app, std::strin
     if (attribute == "AXFocusedWindow" || attribute == "AXMainWindow") {
         // Only the reference: the window's subtree is gathered once someone reads its children.
         auto window = knownFrontWindow(app);
+        // A window not read in the background yet (the read has just been asked for).
+        if (!window && KnownAnswersOnly::active()) return kAXErrorCannotComplete;
         if (!window) window = frontWindowOf(app);
         if (!window) return kAXErrorNoValue;
         value = AtspiElement::make(*window);

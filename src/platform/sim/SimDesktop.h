@@ -66,7 +66,8 @@ public:
     void hitTestElementAtPosition();
     // While held, hit tests and actions wait, as calls into a hung application do; released, they go on.
     void holdApplicationCalls();
-    // Reads of the attribute wait too, until released.
+    // Reads of the attribute wait too, until released; under KnownAnswersOnly they fail at once with
+    // kAXErrorCannotComplete instead.
     void holdReadsOf(std::string attribute);
     void releaseApplicationCalls();
     void setTrusted(bool trusted);
@@ -233,7 +234,8 @@ private:
     // Under the lock.
     void eraseWindowEntry(CGWindowID number);
 
-    void waitWhileHeld(std::string_view attribute = {});
+    // False for a held read under KnownAnswersOnly, which fails instead of waiting.
+    bool waitWhileHeld(std::string_view attribute = {});
 
     // Locks.
     void editNode(SimNodeId id, const std::function<void(SimNodeState&)>& change);

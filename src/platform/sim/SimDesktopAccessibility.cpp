@@ -190,7 +190,7 @@ AXUIElementRef SimDesktop::applicationElement(pid_t pid) {
 }
 
 AXError SimDesktop::copyAttributeValue(const AXUIElementRef& element, std::string_view attribute, Value& value) {
-    waitWhileHeld(attribute);
+    if (!waitWhileHeld(attribute)) return kAXErrorCannotComplete;
     ++attributeReads_;
     std::shared_lock lock(mutex_);
     SimNodeId id;
@@ -264,12 +264,14 @@ void SimDesktop::releaseApplicationCalls() {
     holdReleased_.notify_all();
 }
 
-// Hit tests and actions pass no attribute; reads pass theirs.
-void SimDesktop::waitWhileHeld(std::string_view attribute) {
+// Hit tests and actions pass no attribute; reads pass theirs. A held read that may answer only what is
+// known does not wait: it fails.
+bool SimDesktop::waitWhileHeld(std::string_view attribute) {
     std::unique_lock lock(holdMutex_);
-    holdReleased_.wait(lock, [&] {
-        return attribute.empty() ? !holding_ : heldAttribute_.empty() || heldAttribute_ != attribute;
-    });
+    auto held = [&] { return attribute.empty() ? holding_ : !heldAttribute_.empty() && heldAttribute_ == attribute; };
+    if (!attribute.empty() && held() && KnownAnswersOnly::active()) return false;
+    holdReleased_.wait(lock, [&] { return !held(); });
+    return true;
 }
 
 AXError SimDesktop::performAction(const AXUIElementRef& element, std::string_view action) {

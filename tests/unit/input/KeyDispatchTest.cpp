@@ -27,7 +27,7 @@ public:
     std::optional<pid_t> axFrontmostApplicationPID() const override { return std::nullopt; }
     const SearchEngine& searchEngine() const override { return searchEngine_; }
     DisplayEngineProtocol& displayEngine() override { return displayEngine_; }
-    void prepareCanvas() override { calls.push_back("prepareCanvas"); }
+    void prepareCanvas(std::function<void()>) override { calls.push_back("prepareCanvas"); }
     void showTargets(const AccessibilityElementSet&) override {}
     void removeTargets() override {}
     void reset() override {}

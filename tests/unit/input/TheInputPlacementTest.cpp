@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "input/ClampedOrigin.h"
+#include "input/ToggleTheInput.h"
 #include "platform/Panel.h"
 #include "TheInputFixture.h"
 
@@ -152,6 +153,51 @@ TEST_F(TheInputPlacementTest, AboveInputNeverWaitsForTheApplicationsAnswer) {
     sim->releaseApplicationCalls();
     ASSERT_TRUE(loop->waitAndDrain());
     EXPECT_EQ(origin(), (CGPoint{500, 500})) << "the answer of an ended opening moved it";
+}
+
+// A front window the main thread cannot tell (an application not read in the background yet, and
+// slow): the opening does not wait for it. The Input opens where it stands with the process
+// recorded; once the window is read the canvas covers its screen and The Input moves above it. A
+// window read for an opening that has ended moves nothing.
+TEST_F(TheInputPlacementTest, AnOpeningNeverWaitsForItsWindow) {
+    auto app = stageWindow(100, 100, 700);
+    sim->setFocusedElement(app.addChild({{"AXRole", "AXTextField"}, {"AXPosition", CGPoint{200, 300}}}));
+    for (auto [position, placed] : {std::pair{InputPosition::aboveWindow, CGPoint{100, 700}},
+                                    std::pair{InputPosition::aboveInput, CGPoint{200, 600}}}) {
+        SCOPED_TRACE(rawValue(position));
+        theInput->inputPosition = position;
+        theInput->panel().setFrame({{500, 500}, kPanel}, false);
+        engine->canvas().setFrame({}, false);
+        sim->holdReadsOf("AXMainWindow");
+        ASSERT_TRUE(toggleTheInput(*engine, *theInput));
+        EXPECT_TRUE(theInput->isVisible());
+        EXPECT_EQ(origin(), (CGPoint{500, 500}));
+        EXPECT_EQ(engine->axFrontmostApplicationPID(), 100);
+        EXPECT_EQ(engine->canvas().frame(), CGRect{});
+
+        sim->releaseApplicationCalls();
+        ASSERT_TRUE(loop->runUntil([&] { return engine->canvas().frame() == kScreenA; })) << "the late window came";
+        EXPECT_TRUE(engine->canvas().panel().isVisible());
+        ASSERT_TRUE(loop->runUntil([&] { return origin() != CGPoint{500, 500}; }));
+        EXPECT_EQ(origin(), placed);
+        ASSERT_TRUE(toggleTheInput(*engine, *theInput));
+        ASSERT_FALSE(theInput->isVisible());
+        if (auto task = preloadingTask()) task->wait();
+        loop->drain();
+    }
+
+    theInput->inputPosition = InputPosition::aboveWindow;
+    theInput->panel().setFrame({{500, 500}, kPanel}, false);
+    engine->canvas().setFrame({}, false);
+    sim->holdReadsOf("AXMainWindow");
+    engine->prepareCanvas(theInput->placementOnceWindowRead());  // as an opening does, without its gathering
+    theInput->show("", true);
+    theInput->hide();
+    sim->releaseApplicationCalls();
+    ASSERT_TRUE(loop->waitAndDrain()) << "the window read came back";
+    EXPECT_EQ(engine->canvas().frame(), CGRect{});
+    EXPECT_FALSE(theInput->isVisible());
+    EXPECT_EQ(origin(), (CGPoint{500, 500})) << "the window read of an ended opening moved it";
 }
 
 TEST_F(TheInputPlacementTest, AboveMouseUsesThePointerAndItsScreen) {
