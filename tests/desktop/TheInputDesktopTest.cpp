@@ -23,6 +23,7 @@
 #include "platform/Panel.h"
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
+#include "platform/linux/AtspiAccessibility.h"
 #include "platform/linux/AtspiStallTracker.h"
 
 namespace swisky::desktop {
@@ -269,6 +270,46 @@ TEST_F(TheInputDesktopTest, AStoppedApplicationNeverHoldsTheMainThread) {
         expectNoHold("opening", [&] { ASSERT_TRUE(toggleTheInput(*engine, *theInput)); });
         EXPECT_TRUE(theInput->isVisible());
         expectNoHold("closing", [] { press(LayoutKey::escape); });
+    }
+    theInput->inputPosition.set(position);
+}
+
+// An application never seen in front since Swisky started has no front window read in the
+// background (here: a fresh accessibility backend, with the sample stopped). An opening asks it
+// nothing on the main thread and waits for it a moment at most (the bound guards against holds of
+// the calls' timeouts, a quarter of a second each, and is no speed goal).
+TEST_F(TheInputDesktopTest, AStoppedApplicationNeverSeenInFrontNeverHoldsTheMainThread) {
+    constexpr auto kLongestHold = 200ms;
+    struct Continue {
+        pid_t pid;
+        ~Continue() { ::kill(pid, SIGCONT); }
+    } resume{app().pid()};
+    struct FreshAccessibility {
+        Platform::Backends original = Platform::current().backends();
+        FreshAccessibility() {
+            auto backends = original;
+            backends.accessibility = std::make_shared<AtspiAccessibility>();
+            Platform::install(backends);
+        }
+        ~FreshAccessibility() { Platform::install(original); }
+    };
+    const auto position = theInput->inputPosition.get();
+    ASSERT_EQ(::kill(app().pid(), SIGSTOP), 0);
+    {
+        FreshAccessibility fresh;
+        MainLoopWatch watch;
+        for (auto above : {InputPosition::aboveWindow, InputPosition::aboveInput}) {
+            theInput->inputPosition.set(above);
+            watch.restart();
+            ASSERT_TRUE(toggleTheInput(*engine, *theInput));
+            runEventsFor(kQuietTime);
+            EXPECT_TRUE(theInput->isVisible());
+            EXPECT_EQ(engine->axFrontmostApplicationPID(), app().pid());
+            auto held = watch.longestGap();
+            EXPECT_LT(held, kLongestHold) << rawValue(above) << " held the main thread " << held.count() << " ms";
+            ASSERT_TRUE(toggleTheInput(*engine, *theInput));
+            if (auto task = preloadingTask()) task->wait();
+        }
     }
     theInput->inputPosition.set(position);
 }
