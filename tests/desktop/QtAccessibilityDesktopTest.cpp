@@ -36,10 +36,12 @@ struct QtSample {
     std::string geometryPath = directory.filePath("geometry.txt").toStdString();
     pid_t pid = -1;
 
-    bool start() {
+    // `scale`: Qt's own scaling of everything it draws (QT_SCALE_FACTOR).
+    bool start(const char* scale = "1") {
         auto environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
         environment.insert("QT_QPA_PLATFORM", "xcb");
+        environment.insert("QT_SCALE_FACTOR", scale);
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::ForwardedChannels);
         process.start(SWISKY_QT_SAMPLE_APP,
@@ -260,6 +262,50 @@ TEST_F(QtAccessibilityDesktopTest, PressLandsOnTheRadioButton) {
         EXPECT_EQ(value.asInteger(), 1);
     }
     EXPECT_TRUE(sample().isRunning());
+}
+
+// Qt 6.4 scaled by a factor of its own reports every frame before the scaling (its geometry file too):
+// the Targets, a click at one and the hit test of a radio button's press must still meet the controls
+// where the X server shows them.
+class ScaledQtDesktopTest : public ::testing::Test {
+protected:
+    static constexpr double kScale = 1.5;
+    static void SetUpTestSuite() {
+        scaled_ = std::make_unique<QtSample>();
+        started_ = scaled_->start("1.5");
+    }
+    static void TearDownTestSuite() { scaled_.reset(); }
+    void SetUp() override {
+        UserDefaults::install(std::make_shared<MemoryUserDefaults>());
+        ASSERT_TRUE(started_) << "the scaled Qt sample did not come up";
+    }
+    static inline std::unique_ptr<QtSample> scaled_;
+    static inline bool started_ = false;
+};
+
+TEST_F(ScaledQtDesktopTest, TargetsClicksAndHitTestsMeetTheScaledControls) {
+    auto elements = gatherAllElementsOf(scaled_->pid, kGatherTime);
+    ASSERT_TRUE(elements);
+    SCOPED_TRACE(describe(*elements));
+    const auto* save = findTitled(*elements, Role::button, "Save");
+    ASSERT_NE(save, nullptr);
+    auto unscaled = scaled_->frameOf("Save");
+    ASSERT_TRUE(unscaled);
+    const auto drawn = CGRectMake(unscaled->minX() * kScale, unscaled->minY() * kScale, unscaled->width() * kScale,
+                                  unscaled->height() * kScale);
+    expectFrameNear(*save, drawn);
+    auto before = scaled_->activationCount();
+    clickAt(centreOf(*save));
+    EXPECT_TRUE(scaled_->waitForNewActivation("button Save", before)) << "the click at Save's Target";
+
+    const auto* dark = findTitled(*elements, Role::radioButton, "Dark");
+    ASSERT_NE(dark, nullptr);
+    auto centre = centreOf(*dark);
+    AXUIElementRef hit;
+    ASSERT_EQ(AXUIElementCopyElementAtPosition(AXUIElementCreateSystemWide(), static_cast<float>(centre.x),
+                                               static_cast<float>(centre.y), hit),
+              kAXErrorSuccess);
+    EXPECT_EQ(textOf(hit, "AXTitle"), "Dark") << "the hit test at Dark's Target";
 }
 
 }  // namespace

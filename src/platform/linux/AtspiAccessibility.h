@@ -96,6 +96,9 @@ private:
     std::optional<pid_t> activeWindowPid();
     std::vector<TopLevel> topLevelsOf(const AtspiRef& app);
     std::optional<AtspiRef> frontWindowOf(const AtspiRef& app);
+    // Measures the factor by which the application's toolkit scales its windows past the frames it
+    // reports, against the X server, and rescales the top levels' frames when it changed.
+    void measureFrameScale(const AtspiRef& app, std::vector<TopLevel>& topLevels);
     // Off the main thread: the front window, kept with its frame and X window for the main thread.
     std::optional<AtspiRef> readFrontWindow(const AtspiRef& app);
     void refreshFrontWindowSoon(const AtspiRef& app);

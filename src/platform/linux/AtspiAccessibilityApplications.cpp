@@ -145,8 +145,28 @@ std::vector<AtspiAccessibility::TopLevel> AtspiAccessibility::topLevelsOf(const 
 // The application's front window: the active one; else the showing window that matches the
 // application's topmost X window (the active window is ours while Swisky shows its own panel);
 // else the first showing window.
+void AtspiAccessibility::measureFrameScale(const AtspiRef& app, std::vector<TopLevel>& topLevels) {
+    auto* connection = x11();
+    auto pid = bus_->pidOf(app.bus);
+    if (!connection || !pid) return;
+    const double current = bus_->frameScale(app.bus);
+    std::vector<CGRect> reported;
+    for (const auto& topLevel : topLevels)
+        if (topLevel.node.isShowing() && hasUsableExtents(topLevel.node))
+            reported.push_back(scaledBy(topLevel.node.extents, 1 / current));
+    if (reported.empty()) return;
+    std::vector<CGRect> areas;
+    for (const auto& client : connection->clients())
+        if (client.pid == pid && client.viewable) areas.push_back(client.area);
+    const double scale = frameScale(reported, areas).value_or(1.0);
+    if (scale == current) return;
+    bus_->setFrameScale(app.bus, scale);
+    for (auto& topLevel : topLevels) topLevel.node.extents = scaledBy(scaledBy(topLevel.node.extents, 1 / current), scale);
+}
+
 std::optional<AtspiRef> AtspiAccessibility::frontWindowOf(const AtspiRef& app) {
     auto topLevels = topLevelsOf(app);
+    measureFrameScale(app, topLevels);
     for (const auto& topLevel : topLevels) {
         if (atspiState::has(topLevel.node.states, atspiState::active)) return topLevel.node.ref;
     }

@@ -22,10 +22,12 @@ using F = AtspiField;
 // once the descent passes one.
 AtspiRef AtspiAccessibility::descendToPoint(AtspiRef from, CGPoint point, CGPoint windowOffset, CGPoint shift) {
     auto seams = seamsOf(from.bus);
+    // The point in the toolkit's own pixels where it scales what it draws.
+    const auto scale = bus_->frameScale(from.bus);
     for (int depth = 0; depth < kMaxHitTestDepth; ++depth) {
         auto reply = bus_->call(from, "org.a11y.atspi.Component", "GetAccessibleAtPoint",
-                                {static_cast<int>(std::floor(point.x - shift.x)),
-                                 static_cast<int>(std::floor(point.y - shift.y)), 0U});
+                                {static_cast<int>(std::floor((point.x - shift.x) / scale)),
+                                 static_cast<int>(std::floor((point.y - shift.y) / scale)), 0U});
         auto next = atspiReply::ref(reply);
         if (next.isNull() || next == from) break;
         for (const auto& seam : seams)

@@ -48,12 +48,13 @@ AXError AtspiAccessibility::copyParameterizedAttributeValue(const AXUIElementRef
     auto start = static_cast<int>(range->location);
     auto end = static_cast<int>(range->location + range->length);
     const auto shift = liveOffsetOf(ref, snapshots_.find(ref).get()).value_or(CGPoint{0, 0});
+    const auto scale = bus_->frameScale(ref.bus);
     if (range->length > 0) {
         auto reply = bus_->call(ref, kText, "GetRangeExtents", {start, end, 0U});
         if (auto error = AtspiBus::errorOf(reply); error != kAXErrorSuccess) return error;
         auto extents = atspiReply::extents(reply);
         if (!extents) return kAXErrorCannotComplete;
-        value = movedBy(*extents, shift);
+        value = movedBy(scaledBy(*extents, scale), shift);
         return kAXErrorSuccess;
     }
     // A caret: a zero-wide rectangle at the character it stands before (or after the last one).
@@ -61,7 +62,7 @@ AXError AtspiAccessibility::copyParameterizedAttributeValue(const AXUIElementRef
         auto reply = bus_->call(ref, kText, "GetCharacterExtents", {offset, 0U});
         if (AtspiBus::errorOf(reply) != kAXErrorSuccess) return std::nullopt;
         auto extents = atspiReply::extents(reply);
-        if (extents) *extents = movedBy(*extents, shift);
+        if (extents) *extents = movedBy(scaledBy(*extents, scale), shift);
         return extents;
     };
     auto box = characterBox(start);

@@ -320,6 +320,22 @@ const AtspiToolkitRules& AtspiBus::toolkitRules(const std::string& bus) {
     return rules;
 }
 
+double AtspiBus::frameScale(const std::string& bus) {
+    std::lock_guard lock(cacheMutex_);
+    auto found = scales_.find(bus);
+    return found == scales_.end() ? 1.0 : found->second;
+}
+
+void AtspiBus::setFrameScale(const std::string& bus, double scale) {
+    std::lock_guard lock(cacheMutex_);
+    if (scale == 1) {
+        scales_.erase(bus);
+        return;
+    }
+    makeRoomIn(scales_);
+    scales_[bus] = scale;
+}
+
 std::vector<AtspiRef> AtspiBus::applications() {
     auto reply = call({AtspiRef::kRegistryBus, AtspiRef::kRootPath}, "org.a11y.atspi.Accessible", "GetChildren");
     if (errorOf(reply) != kAXErrorSuccess) return {};

@@ -109,6 +109,10 @@ public:
     // The rules of the application's toolkit, by the name and version it reports (cached per bus
     // name; the general rules, not cached, while it does not answer).
     const AtspiToolkitRules& toolkitRules(const std::string& bus);
+    // The factor by which the application's toolkit scales what it draws past the frames it reports
+    // (frameScale in AtspiFrames): 1 until measured otherwise. Frames read from it are multiplied by it.
+    double frameScale(const std::string& bus);
+    void setFrameScale(const std::string& bus, double scale);
     // The applications registered with the registry.
     std::vector<AtspiRef> applications();
     // The registered application of a process, if any.
@@ -152,6 +156,7 @@ private:
     std::mutex cacheMutex_;
     std::unordered_map<std::string, pid_t> pids_;
     std::unordered_map<std::string, const AtspiToolkitRules*> toolkits_;
+    std::unordered_map<std::string, double> scales_;
     AtspiStallTracker stalls_;
 };
 

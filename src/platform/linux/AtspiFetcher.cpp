@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 
+#include "platform/linux/AtspiFrames.h"
 #include "platform/linux/AtspiMatchRule.h"
 #include "platform/linux/AtspiReply.h"
 #include "platform/linux/AtspiRoles.h"
@@ -558,7 +559,7 @@ void AtspiFetcher::receive(Pending& pending, AtspiWireReply* answer) {
         case F::extents: {
             auto extents = reply.extents();
             if (!extents) return node.fail(F::extents, kAXErrorCannotComplete);
-            node.extents = *extents;
+            node.extents = scaledBy(*extents, bus_.frameScale(bus));
             break;
         }
         case F::text: {
@@ -571,7 +572,7 @@ void AtspiFetcher::receive(Pending& pending, AtspiWireReply* answer) {
         case F::textExtents: {
             auto extents = reply.extents();
             if (!extents) return node.fail(F::textExtents, kAXErrorCannotComplete);
-            node.textExtents = *extents;
+            node.textExtents = scaledBy(*extents, bus_.frameScale(bus));
             break;
         }
         case F::number: {

@@ -16,6 +16,24 @@ bool isNear(const CGRect& a, const CGRect& b) {
     return std::abs(a.minX() - b.minX()) <= kSamePlace && std::abs(a.minY() - b.minY()) <= kSamePlace &&
            std::abs(a.width() - b.width()) <= kSamePlace && std::abs(a.height() - b.height()) <= kSamePlace;
 }
+
+// Toolkits offer factors such as 1.25, 1.5 and 2; a smaller difference is a window's decorations.
+constexpr double kLeastScale = 0.2;
+// Sides rounded to whole pixels after scaling differ by a pixel or two.
+constexpr double kScaleAgreement = 0.02;
+
+std::optional<double> scaleOf(const CGRect& reported, const CGRect& area) {
+    if (reported.width() <= 0 || reported.height() <= 0 || area.width() <= 0 || area.height() <= 0) return std::nullopt;
+    const double x = area.width() / reported.width(), y = area.height() / reported.height();
+    if (std::abs(x - y) > kScaleAgreement * x) return std::nullopt;
+    // Factors are set in hundredths at most; the sides' rounding blurs the last digits.
+    const double scale = std::round((x + y) / 2 * 100) / 100;
+    if (std::abs(scale - 1) < kLeastScale) return std::nullopt;
+    const double slack = kSamePlace + scale;
+    if (std::abs(reported.minX() * scale - area.minX()) > slack || std::abs(reported.minY() * scale - area.minY()) > slack)
+        return std::nullopt;
+    return scale;
+}
 }  // namespace
 
 bool hasUsableExtents(const AtspiNode& node) {
@@ -109,6 +127,19 @@ std::optional<CGPoint> windowRelativeOffset(const CGRect& reported, const Window
 
 CGRect movedBy(const CGRect& frame, CGPoint offset) {
     return CGRectMake(frame.minX() + offset.x, frame.minY() + offset.y, frame.width(), frame.height());
+}
+
+
+std::optional<double> frameScale(const std::vector<CGRect>& reportedWindows, const std::vector<CGRect>& xAreas) {
+    for (const auto& reported : reportedWindows)
+        for (const auto& area : xAreas)
+            if (auto scale = scaleOf(reported, area)) return scale;
+    return std::nullopt;
+}
+
+CGRect scaledBy(const CGRect& frame, double scale) {
+    if (scale == 1 || frame.minX() <= -(1 << 30) || frame.minY() <= -(1 << 30)) return frame;
+    return CGRectMake(frame.minX() * scale, frame.minY() * scale, frame.width() * scale, frame.height() * scale);
 }
 
 void moveFrames(std::unordered_map<AtspiRef, AtspiNode, AtspiRefHash>& nodes, CGPoint offset) {

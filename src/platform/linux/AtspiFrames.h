@@ -53,6 +53,16 @@ std::optional<CGPoint> windowRelativeOffset(const CGRect& reported, const Window
 
 CGRect movedBy(const CGRect& frame, CGPoint offset);
 
+// Toolkits scaled by a factor of their own (Qt's QT_SCALE_FACTOR, GTK 3's GDK_SCALE) report every
+// frame before that scaling: a Qt 6.4 dialog at (284, 134) 537 x 400 that the X server has at
+// (426, 201) 806 x 600. The factor one of a process's windows gives when its reported frame and
+// its X window's area agree on it in both sides and in the origin; none near 1 (frames in screen
+// pixels, or only off by a window's decorations).
+std::optional<double> frameScale(const std::vector<CGRect>& reportedWindows, const std::vector<CGRect>& xAreas);
+
+// A frame in screen pixels from one reported before the toolkit's scaling; unmapped ones stay.
+CGRect scaledBy(const CGRect& frame, double scale);
+
 // Moves every usable frame by the offset.
 void moveFrames(std::unordered_map<AtspiRef, AtspiNode, AtspiRefHash>& nodes, CGPoint offset);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "platform/linux/AtspiFrames.h"
 #include "platform/linux/AtspiRoles.h"
@@ -177,6 +178,44 @@ TEST(AtspiFramesTest, MovedFramesKeepTheirSizeAndUnmappedOnesStay) {
     EXPECT_EQ(originOf(nodes, "/entry").y, 127);
     EXPECT_EQ(nodes.at(refOf("/entry")).extents.size.width, 468);
     EXPECT_EQ(originOf(nodes, "/hidden").x, 10);
+}
+
+struct ScaleCase {
+    const char* name;
+    std::vector<CGRect> reported;
+    std::vector<CGRect> xAreas;
+    std::optional<double> scale;
+};
+
+class FrameScaleTest : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(FrameScaleTest, IsMeasuredAgainstTheXWindows) { EXPECT_EQ(frameScale(GetParam().reported, GetParam().xAreas), GetParam().scale); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, FrameScaleTest,
+    ::testing::Values(
+        // Qt 6.4 with QT_SCALE_FACTOR=1.5, as measured: a dialog, and the main window maximised below
+        // the window manager's title bar (its sides round differently).
+        ScaleCase{"QtDialog", {CGRectMake(284, 134, 537, 400)}, {CGRectMake(426, 201, 806, 600)}, 1.5},
+        ScaleCase{"QtMaximised", {CGRectMake(0, 13, 1067, 654)}, {CGRectMake(0, 19, 1600, 981)}, 1.5},
+        // GTK 3 with GDK_SCALE=2.
+        ScaleCase{"Gtk3Doubled", {CGRectMake(0, 0, 1366, 741)}, {CGRectMake(0, 0, 2732, 1482)}, 2.0},
+        // The process's other window is the one that matches.
+        ScaleCase{"SecondWindow", {CGRectMake(284, 134, 537, 400)},
+                  {CGRectMake(0, 19, 1600, 981), CGRectMake(426, 201, 806, 600)}, 1.5},
+        // Not scaled: a frame with the window manager's decorations, GTK 4's window-relative frame,
+        // a window elsewhere of a scaled size, sides that disagree.
+        ScaleCase{"WithDecorations", {CGRectMake(0, 0, 800, 620)}, {CGRectMake(0, 20, 800, 600)}, std::nullopt},
+        ScaleCase{"Gtk4WindowRelative", {CGRectMake(0, 0, 1590, 858)}, {CGRectMake(0, 66, 1600, 868)}, std::nullopt},
+        ScaleCase{"Elsewhere", {CGRectMake(284, 134, 537, 400)}, {CGRectMake(100, 100, 806, 600)}, std::nullopt},
+        ScaleCase{"SidesDisagree", {CGRectMake(284, 134, 537, 400)}, {CGRectMake(426, 201, 806, 480)}, std::nullopt},
+        ScaleCase{"NoFrame", {CGRectMake(-1, -1, -1, -1)}, {CGRectMake(0, 0, 800, 600)}, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AtspiFramesTest, ScaledFramesGrowFromTheScreensCornerAndUnmappedOnesStay) {
+    EXPECT_EQ(scaledBy(CGRectMake(470, 499, 80, 24), 1.5), CGRectMake(705, 748.5, 120, 36));
+    const auto unmapped = CGRectMake(INT_MIN, INT_MIN, 1, 1);
+    EXPECT_EQ(scaledBy(unmapped, 1.5), unmapped);
 }
 
 }  // namespace
