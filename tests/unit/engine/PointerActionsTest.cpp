@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <vector>
+
 #include "engine/PointerActions.h"
 #include "support/ElementRecords.h"
 #include "support/SimCoreTest.h"
@@ -44,6 +47,19 @@ class PointerActionsTest : public SimCoreTest {
 protected:
     // Presses come back to the main thread once done.
     void runUntilDone(bool& done) { ASSERT_TRUE(loop->runUntil([&] { return done; })); }
+
+    // Radio buttons at these frames, in an application's window on a screen.
+    std::vector<SimNode> radiosAt(std::initializer_list<CGRect> frames) {
+        sim->addScreen(CGRectMake(0, 0, 800, 600));
+        auto window = sim->addProcess(100, "com.example.app", "App").addWindow();
+        window.setFrame(CGRectMake(0, 0, 400, 300));
+        std::vector<SimNode> radios;
+        for (const auto& frame : frames) {
+            radios.push_back(window.addChild({{"AXRole", "AXRadioButton"}}));
+            radios.back().setFrame(frame);
+        }
+        return radios;
+    }
 };
 
 TEST_F(PointerActionsTest, ClickIsADownAndAnUpWithClickStateOneForEitherButton) {
@@ -77,12 +93,7 @@ TEST_F(PointerActionsTest, DoubleClickMovesThenPostsTwoPairsWithRisingClickState
 }
 
 TEST_F(PointerActionsTest, PressPerformsAXPressOnTheElementAtThePoint) {
-    sim->addScreen(CGRectMake(0, 0, 800, 600));
-    auto app = sim->addProcess(100, "com.example.app", "App");
-    auto window = app.addWindow();
-    window.setFrame(CGRectMake(0, 0, 400, 300));
-    auto radio = window.addChild({{"AXRole", "AXRadioButton"}});
-    radio.setFrame(CGRectMake(10, 10, 20, 20));
+    auto radio = radiosAt({CGRectMake(10, 10, 20, 20)}).front();
 
     bool done = false;
     pressElementAtPoint({20, 20});
@@ -112,14 +123,8 @@ TEST_F(PointerActionsTest, PressFallsBackToALeftClickWhenNothingIsFoundAtThePoin
 
 // The application may hang: the main thread goes on, and presses asked meanwhile keep their order.
 TEST_F(PointerActionsTest, PressesWaitOnTheApplicationOffTheMainThreadAndKeepTheirOrder) {
-    sim->addScreen(CGRectMake(0, 0, 800, 600));
-    auto app = sim->addProcess(100, "com.example.app", "App");
-    auto window = app.addWindow();
-    window.setFrame(CGRectMake(0, 0, 400, 300));
-    auto first = window.addChild({{"AXRole", "AXRadioButton"}});
-    first.setFrame(CGRectMake(10, 10, 20, 20));
-    auto second = window.addChild({{"AXRole", "AXRadioButton"}});
-    second.setFrame(CGRectMake(50, 10, 20, 20));
+    auto radios = radiosAt({CGRectMake(10, 10, 20, 20), CGRectMake(50, 10, 20, 20)});
+    auto &first = radios[0], &second = radios[1];
 
     sim->holdApplicationCalls();
     std::vector<std::string> finished;
@@ -147,12 +152,7 @@ TEST_F(PointerActionsTest, PressesWaitOnTheApplicationOffTheMainThreadAndKeepThe
 // Clicks, moves and double clicks asked while a press is out wait behind it, the fallback click of
 // a press that found nothing included: every pointer action happens in the order asked.
 TEST_F(PointerActionsTest, PointerActionsAskedWhileAPressIsOutFollowItInOrder) {
-    sim->addScreen(CGRectMake(0, 0, 800, 600));
-    auto app = sim->addProcess(100, "com.example.app", "App");
-    auto window = app.addWindow();
-    window.setFrame(CGRectMake(0, 0, 400, 300));
-    auto radio = window.addChild({{"AXRole", "AXRadioButton"}});
-    radio.setFrame(CGRectMake(10, 10, 20, 20));
+    auto radio = radiosAt({CGRectMake(10, 10, 20, 20)}).front();
 
     // Events posted and presses made when each checkpoint's turn came.
     std::vector<std::pair<std::size_t, std::size_t>> checkpoints;
