@@ -10,6 +10,8 @@
 #include <QStringList>
 
 #include "DesktopTestSupport.h"
+#include "platform/linux/AtspiAccessibility.h"
+#include "platform/linux/AtspiElement.h"
 
 namespace swisky::desktop {
 
@@ -22,6 +24,15 @@ public:
         process_.start("/usr/bin/python3", QStringList{QString(SWISKY_DESKTOP_DIR) + "/" + script} + arguments);
         if (!process_.waitForStarted(5000) || !waitUntil([&] { return process_.canReadLine(); }, 60s)) return {};
         return process_.readLine().trimmed().toStdString();
+    }
+
+    // The peer's one window, read once so that the backend knows it as a window; null when that
+    // read fails.
+    static AXUIElementRef knownWindow(AtspiAccessibility& ax, const std::string& bus) {
+        auto window = AtspiElement::make({bus, "/org/a11y/atspi/accessible/window"});
+        Value parent;
+        if (ax.copyAttributeValue(window, "AXParent", parent) != kAXErrorSuccess) return nullptr;
+        return window;
     }
 
     ~BusPeer() {

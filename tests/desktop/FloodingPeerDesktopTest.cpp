@@ -5,7 +5,6 @@
 
 #include "BusPeer.h"
 #include "platform/linux/AtspiAccessibility.h"
-#include "platform/linux/AtspiElement.h"
 #include "platform/linux/AtspiNode.h"
 
 namespace swisky::desktop {
@@ -42,9 +41,8 @@ protected:
 
 TEST_P(FloodingPeerDesktopTest, AHugeChildListIsCutAndReadWithinTheGatheringDeadline) {
     AtspiAccessibility ax;
-    auto window = AtspiElement::make({bus, "/org/a11y/atspi/accessible/window"});
-    Value parent;
-    ASSERT_EQ(ax.copyAttributeValue(window, "AXParent", parent), kAXErrorSuccess);  // known as a window now
+    auto window = BusPeer::knownWindow(ax, bus);
+    ASSERT_TRUE(window) << "the peer's window did not answer";
 
     long memoryBefore = peakResidentKilobytes();
     auto start = std::chrono::steady_clock::now();

@@ -4,7 +4,6 @@
 
 #include "BusPeer.h"
 #include "platform/linux/AtspiAccessibility.h"
-#include "platform/linux/AtspiElement.h"
 
 namespace swisky::desktop {
 namespace {
@@ -34,9 +33,8 @@ protected:
 
 TEST_P(OnDemandSheetDesktopTest, TheWindowIsReadWithoutTheSheetsMembers) {
     AtspiAccessibility ax;
-    auto window = AtspiElement::make({bus, "/org/a11y/atspi/accessible/window"});
-    Value parent;
-    ASSERT_EQ(ax.copyAttributeValue(window, "AXParent", parent), kAXErrorSuccess);  // known as a window now
+    auto window = BusPeer::knownWindow(ax, bus);
+    ASSERT_TRUE(window) << "the peer's window did not answer";
 
     auto start = std::chrono::steady_clock::now();
     Value children;
