@@ -142,9 +142,9 @@ std::vector<AtspiAccessibility::TopLevel> AtspiAccessibility::topLevelsOf(const 
     return topLevels;
 }
 
-// The application's front window: the active one; else the showing window that matches the
-// application's topmost X window (the active window is ours while Swisky shows its own panel);
-// else the first showing window.
+// A toolkit scaling its windows by a factor of its own (Qt's QT_SCALE_FACTOR, GTK 3's GDK_SCALE) reports
+// frames before scaling: the factor is measured from the showing top levels against the process's X
+// windows, and the top levels' frames are brought to it.
 void AtspiAccessibility::measureFrameScale(const AtspiRef& app, std::vector<TopLevel>& topLevels) {
     auto* connection = x11();
     auto pid = bus_->pidOf(app.bus);
@@ -164,6 +164,9 @@ void AtspiAccessibility::measureFrameScale(const AtspiRef& app, std::vector<TopL
     for (auto& topLevel : topLevels) topLevel.node.extents = scaledBy(scaledBy(topLevel.node.extents, 1 / current), scale);
 }
 
+// The application's front window: the active one; else the showing window that matches the
+// application's topmost X window (the active window is ours while Swisky shows its own panel);
+// else the first showing window.
 std::optional<AtspiRef> AtspiAccessibility::frontWindowOf(const AtspiRef& app) {
     auto topLevels = topLevelsOf(app);
     measureFrameScale(app, topLevels);
