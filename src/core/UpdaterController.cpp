@@ -21,6 +21,8 @@ double systemWallClock() { return static_cast<double>(QDateTime::currentSecsSinc
 
 std::string currentVersion() { return NSApplication::shortVersionString().value_or("0"); }
 
+constexpr const char* kTooLarge = "The update feed is too large.";
+
 UpdateCheckResult failure(std::string reason) { return {UpdateCheckResult::Kind::failed, std::nullopt, std::move(reason)}; }
 
 }  // namespace
@@ -36,6 +38,7 @@ UpdaterController::UpdaterController(std::function<double()> wallClock)
 
 UpdaterController::~UpdaterController() {
     if (automaticTimer_) automaticTimer_->invalidate();
+    if (deadline_) deadline_->invalidate();
     if (reply_) {
         reply_->disconnect(this);
         reply_->abort();
@@ -71,26 +74,51 @@ void UpdaterController::check(bool userAsked) {
     request.setTransferTimeout(timeoutMilliseconds_);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     canCheckForUpdates = false;
+    body_.clear();
+    abandonReason_.reset();
     reply_ = network_->get(request);
-    connect(reply_, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
-        if (std::max(received, total) > kMaxFeedBytes && reply_) {
-            reply_->setProperty("tooLarge", true);
-            reply_->abort();
-        }
+    // Without a read buffer limit Qt takes in whatever the server sends before anyone reads it.
+    reply_->setReadBufferSize(kMaxFeedBytes + 1);
+    connect(reply_, &QNetworkReply::downloadProgress, this, [this](qint64, qint64 total) {
+        if (total > kMaxFeedBytes) abandon(kTooLarge);
     });
+    connect(reply_, &QNetworkReply::readyRead, this, &UpdaterController::takeArrivedBytes);
     connect(reply_, &QNetworkReply::finished, this, &UpdaterController::readReply);
+    deadline_ = RunLoop::main().scheduledTimer(deadlineSeconds_, false,
+                                               [this](Timer&) { abandon("The update feed did not answer in time."); });
+}
+
+// Reads what has arrived; past the limit the request ends (a check never keeps more than the limit).
+void UpdaterController::takeArrivedBytes() {
+    if (reply_ && !takeArrivedBytesOf(*reply_)) abandon(kTooLarge);
+}
+
+bool UpdaterController::takeArrivedBytesOf(QNetworkReply& reply) {
+    if (reply.isOpen()) body_ += reply.read(kMaxFeedBytes + 1 - body_.size());
+    return body_.size() <= kMaxFeedBytes;
+}
+
+void UpdaterController::abandon(std::string reason) {
+    if (!reply_ || abandonReason_) return;
+    abandonReason_ = std::move(reason);
+    reply_->abort();  // finishes the reply at once
 }
 
 void UpdaterController::readReply() {
     QNetworkReply* reply = reply_;
+    if (!reply) return;
     reply_ = nullptr;
+    if (!takeArrivedBytesOf(*reply) && !abandonReason_) abandonReason_ = kTooLarge;
+    reply->disconnect(this);
     reply->deleteLater();
-    if (reply->property("tooLarge").toBool()) return finish(failure("The update feed is too large."));
+    if (deadline_) deadline_->invalidate();
+    auto body = std::exchange(body_, QByteArray()).toStdString();
+    if (abandonReason_) return finish(failure(*std::exchange(abandonReason_, std::nullopt)));
     if (reply->error() == QNetworkReply::OperationCanceledError)
         return finish(failure("The update feed did not answer in time."));
     if (reply->error() != QNetworkReply::NoError)
         return finish(failure("The update feed could not be read: " + reply->errorString().toStdString()));
-    auto release = parseReleaseFeed(reply->read(kMaxFeedBytes).toStdString());
+    auto release = parseReleaseFeed(body);
     auto latest = release ? versionComponents(release->version) : std::nullopt;
     auto current = versionComponents(currentVersion());
     if (!latest) return finish(failure("The update feed does not name a release."));

@@ -35,8 +35,12 @@ class UpdaterController : public QObject {
     Q_OBJECT
 public:
     static constexpr double kCheckInterval = 24 * 60 * 60;
+    // Bytes received, whatever the transfer encoding: a chunked body has no length to check first.
     static constexpr qint64 kMaxFeedBytes = 64 * 1024;
+    // Silence between two packets that ends a check.
     static constexpr int kDefaultTimeoutMilliseconds = 15000;
+    // The whole check, from request to last byte: a feed that drips keeps every packet gap short.
+    static constexpr double kDefaultDeadlineSeconds = 30;
     static constexpr const char* kFeedURLKey = "updateFeedURL";
     static constexpr const char* kLastCheckKey = "updaterLastCheckTime";
 
@@ -53,6 +57,7 @@ public:
     std::string feedURL() const;
 
     void setTimeoutMilliseconds(int milliseconds) { timeoutMilliseconds_ = milliseconds; }
+    void setDeadlineSeconds(double seconds) { deadlineSeconds_ = seconds; }
     const std::optional<UpdateCheckResult>& lastResult() const { return lastResult_; }
     // The dialog showing the last answer, while it is open.
     QMessageBox* dialog() const { return dialog_; }
@@ -66,13 +71,22 @@ private:
     void automaticCheck();
     void finish(UpdateCheckResult result);
     void readReply();
+    void takeArrivedBytes();
+    // False once more than the limit has arrived.
+    bool takeArrivedBytesOf(QNetworkReply& reply);
+    // Ends the running request; the check fails with `reason`.
+    void abandon(std::string reason);
     void show(const UpdateCheckResult& result);
 
     std::function<double()> wallClock_;
     QNetworkAccessManager* network_ = nullptr;
     QPointer<QNetworkReply> reply_;
+    QByteArray body_;
+    std::optional<std::string> abandonReason_;
+    TimerRef deadline_;
     bool userAsked_ = false;
     int timeoutMilliseconds_ = kDefaultTimeoutMilliseconds;
+    double deadlineSeconds_ = kDefaultDeadlineSeconds;
     TimerRef automaticTimer_;
     std::optional<UpdateCheckResult> lastResult_;
     QPointer<QMessageBox> dialog_;

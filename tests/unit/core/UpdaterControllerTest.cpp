@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include "core/Settings.h"
 #include "core/UpdaterController.h"
@@ -52,14 +53,21 @@ TEST(ReleaseFeed, VersionsCompareByNumberPartByPart) {
 // A one-route HTTP server in the test process.
 class FeedServer {
 public:
-    enum class Mode { answer, silent, huge };
+    // endlessChunks: a chunked body that never ends, sent as fast as the client takes it;
+    // drip: a chunked body of one byte every 100 ms, never ending.
+    enum class Mode { answer, silent, huge, endlessChunks, drip };
 
     FeedServer() {
         server_.listen(QHostAddress::LocalHost);
         QObject::connect(&server_, &QTcpServer::newConnection, [this] {
             while (auto* socket = server_.nextPendingConnection()) {
                 ++requests;
+                ++openConnections;
                 QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
+                    --openConnections;
+                    socket->deleteLater();
+                });
             }
         });
     }
@@ -69,15 +77,38 @@ public:
     QByteArray body;
     int status = 200;
     int requests = 0;
+    int openConnections = 0;
+    qint64 bodyBytesSent = 0;
 
 private:
     void answer(QTcpSocket* socket) {
         if (!socket->readAll().contains("\r\n\r\n") || mode == Mode::silent) return;
+        if (mode == Mode::endlessChunks || mode == Mode::drip) return answerChunked(socket);
         QByteArray content = mode == Mode::huge ? QByteArray(1 << 20, 'x') : body;
         socket->write("HTTP/1.1 " + QByteArray::number(status) + " OK\r\nContent-Type: application/json\r\n"
                       "Content-Length: " + QByteArray::number(content.size()) + "\r\nConnection: close\r\n\r\n");
         socket->write(content);
         socket->disconnectFromHost();
+    }
+    void answerChunked(QTcpSocket* socket) {
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n");
+        auto chunk = [this, socket](qint64 size) {
+            if (socket->state() != QAbstractSocket::ConnectedState) return;
+            socket->write(QByteArray::number(size, 16) + "\r\n" + QByteArray(size, ' ') + "\r\n");
+            bodyBytesSent += size;
+        };
+        if (mode == Mode::drip) {
+            auto* timer = new QTimer(socket);
+            QObject::connect(timer, &QTimer::timeout, socket, [chunk] { chunk(1); });
+            timer->start(100);
+            return;
+        }
+        // Keeps a little queued, so that what was sent is what the client took.
+        auto more = [socket, chunk] {
+            if (socket->bytesToWrite() < (256 << 10)) chunk(64 << 10);
+        };
+        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, more);
+        more();
     }
     QTcpServer server_;
 };
@@ -103,6 +134,12 @@ protected:
         timer.start();
         while (finished < count && timer.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         return finished >= count;
+    }
+    bool waitUntil(const std::function<bool()>& done, int milliseconds = 10000) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done() && timer.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return done();
     }
     void feed(const std::string& version) {
         server.body = QByteArray::fromStdString(R"({"version": ")" + version + R"(", "page": "https://example.org/r"})");
@@ -174,6 +211,42 @@ TEST_F(UpdaterControllerTest, FailuresAreToldNeverTaken) {
         EXPECT_TRUE(updater->lastResult()->reason.starts_with(c.reason));
         EXPECT_EQ(dialogText(), "Swisky could not check for updates.");
     }
+}
+
+// A chunked body has no length to refuse up front: what arrives is counted, and the request ends
+// past the limit with nothing kept and the connection closed.
+TEST_F(UpdaterControllerTest, AChunkedFeedWithoutEndIsCutAtTheLimit) {
+    server.mode = FeedServer::Mode::endlessChunks;
+    make();
+    updater->checkForUpdates();
+    ASSERT_TRUE(waitForChecks(1));
+    EXPECT_EQ(updater->lastResult()->kind, UpdateCheckResult::Kind::failed);
+    EXPECT_EQ(updater->lastResult()->reason, "The update feed is too large.");
+    EXPECT_EQ(dialogText(), "Swisky could not check for updates.");
+    EXPECT_TRUE(waitUntil([this] { return server.openConnections == 0; }));
+    // What the server got rid of sits in socket buffers at most, never in Swisky.
+    EXPECT_LT(server.bodyBytesSent, qint64(16) << 20);
+    EXPECT_TRUE(updater->canCheckForUpdates);
+}
+
+// Each byte comes well within the silence allowed between packets; the check's own deadline ends it.
+TEST_F(UpdaterControllerTest, AFeedThatDripsEndsAtTheChecksDeadline) {
+    server.mode = FeedServer::Mode::drip;
+    make();
+    updater->setTimeoutMilliseconds(1000);
+    updater->setDeadlineSeconds(20);
+    updater->checkForUpdates();
+    EXPECT_FALSE(waitUntil([this] { return finished > 0; }, 700));
+    EXPECT_GT(server.bodyBytesSent, 0);
+    EXPECT_EQ(finished, 0);
+    loop->advance(19);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(finished, 0);
+    loop->advance(1);
+    ASSERT_TRUE(waitForChecks(1));
+    EXPECT_EQ(updater->lastResult()->reason, "The update feed did not answer in time.");
+    EXPECT_TRUE(waitUntil([this] { return server.openConnections == 0; }));
+    EXPECT_TRUE(updater->canCheckForUpdates);
 }
 
 TEST_F(UpdaterControllerTest, FeedAddressesOtherThanTheWebAreRefused) {
