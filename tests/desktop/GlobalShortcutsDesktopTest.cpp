@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "DesktopTestSupport.h"
+#include "Hands.h"
 #include "core/ToggleWith.h"
 #include "platform/GlobalShortcutRegistry.h"
 #include "platform/Platform.h"
-#include "platform/linux/X11GlobalShortcuts.h"
+#include "X11Grabs.h"
 
 namespace swisky::desktop {
 namespace {
@@ -21,7 +22,10 @@ protected:
         registry().onKeyDown(toggleWith(), [this] { ++presses; });
         ASSERT_EQ(registry().grabState("toggleWith"), GlobalShortcutGrab::grabbed);
     }
-    void TearDown() override { registry().removeAllHandlers(); }
+    void TearDown() override {
+        registry().removeAllHandlers();
+        EXPECT_EQ(modifierKeysDown(), std::vector<std::string>{}) << "a modifier was left down";
+    }
     static GlobalShortcutRegistry& registry() { return GlobalShortcutRegistry::shared(); }
     bool pressesBecome(int count) {
         return waitUntil([&] { return presses >= count; }, 5s) && !waitUntil([&] { return presses > count; }, kQuietTime);
@@ -51,9 +55,8 @@ TEST_F(GlobalShortcutsDesktopTest, AHeldKeyIsOnePressWhateverItsRepeats) {
 TEST_F(GlobalShortcutsDesktopTest, SwitchedOffTheKeysGoToOtherClientsAndARecordedShortcutMovesTheGrab) {
     registry().setEnabled(false);
     // With the switch off another client can take the combination: nothing of ours is left on it.
-    auto other = X11GlobalShortcuts::create();
-    ASSERT_TRUE(other);
-    EXPECT_EQ(other->grab(*toggleWith().defaultShortcut), GlobalShortcutGrab::grabbed);
+    auto other = std::make_unique<ShortcutHeldByAnotherClient>(*toggleWith().defaultShortcut);
+    EXPECT_TRUE(other->holds());
 
     // Switched on again while the other holds it: taken, reported, no crash.
     registry().setEnabled(true);

@@ -15,7 +15,7 @@
 #include "platform/GlobalShortcutRegistry.h"
 #include "platform/Panel.h"
 #include "platform/UserDefaults.h"
-#include "platform/linux/X11GlobalShortcuts.h"
+#include "X11Grabs.h"
 #include "settings/InputPreviews.h"
 #include "settings/PositionPane.h"
 #include "settings/SettingsView.h"
@@ -97,9 +97,9 @@ TEST_F(SettingsDesktopTest, ARecordedShortcutOpensTheInputAtOnceAndTheOldOneNoLo
 
 TEST_F(SettingsDesktopTest, ACombinationAnotherClientHoldsIsRefusedAndTheOldOneStays) {
     // Another X client holds Ctrl-Alt-J (J is virtual key 38).
-    auto other = X11GlobalShortcuts::create();
-    ASSERT_TRUE(other);
-    ASSERT_EQ(other->grab({38, kCGEventFlagMaskCommand | kCGEventFlagMaskAlternate}), GlobalShortcutGrab::grabbed);
+    auto other = std::make_unique<ShortcutHeldByAnotherClient>(
+        GlobalShortcut{38, kCGEventFlagMaskCommand | kCGEventFlagMaskAlternate});
+    ASSERT_TRUE(other->holds());
 
     auto* recorder = scene->window()->findChild<ShortcutRecorder*>();
     clickAt(centreOf(recorder->recordButton()));

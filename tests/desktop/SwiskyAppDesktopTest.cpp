@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "DesktopTestSupport.h"
+#include "Hands.h"
 #include "SystemTray.h"
 #include "X11Grabs.h"
 #include "core/ToggleWith.h"
@@ -120,6 +121,7 @@ protected:
             swisky.waitForFinished(3000);
         }
         setDesktopAccessibility(true);
+        EXPECT_EQ(modifierKeysDown(), std::vector<std::string>{}) << "a modifier was left down";
     }
 
     bool waitForAppearances(int count, std::chrono::milliseconds limit = kAnswerTime) {

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include "DesktopTestSupport.h"
+#include "Hands.h"
 #include "TheInputWiring.h"
 #include "core/AppCore.h"
 #include "input/InputTextField.h"
@@ -60,6 +61,7 @@ protected:
             removeLocalMonitor();
             AppCore::shared().localMonitorController.reset();
         });
+        EXPECT_EQ(modifierKeysDown(), std::vector<std::string>{}) << "a modifier was left down";
     }
 
     SampleApp& app() { return SampleApp::shared(); }

@@ -5,13 +5,16 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/linux/EvdevKeyCodes.h"
+#include "platform/linux/LinuxModifiers.h"
+
 namespace swisky::desktop {
 
 namespace {
 
-struct Connection {
+struct XConnection {
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    ~Connection() { xcb_disconnect(c); }
+    ~XConnection() { xcb_disconnect(c); }
     bool ok() const { return !xcb_connection_has_error(c); }
     xcb_window_t root() const { return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root; }
 };
@@ -19,7 +22,7 @@ struct Connection {
 }  // namespace
 
 bool anotherClientCanGrabTheKeyboard() {
-    Connection x;
+    XConnection x;
     if (!x.ok()) return false;
     auto cookie = xcb_grab_keyboard(x.c, 0, x.root(), XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
     auto* reply = xcb_grab_keyboard_reply(x.c, cookie, nullptr);
@@ -31,7 +34,7 @@ bool anotherClientCanGrabTheKeyboard() {
 }
 
 bool anotherClientCanGrabButton(int button) {
-    Connection x;
+    XConnection x;
     if (!x.ok()) return false;
     auto* error = xcb_request_check(
         x.c, xcb_grab_button_checked(x.c, 0, x.root(), XCB_EVENT_MASK_BUTTON_PRESS, XCB_GRAB_MODE_ASYNC,
@@ -44,7 +47,7 @@ bool anotherClientCanGrabButton(int button) {
 
 bool anotherClientCanGrabCtrlShiftSpace() {
     constexpr std::uint8_t kSpaceKeyCode = 65;
-    Connection x;
+    XConnection x;
     if (!x.ok()) return false;
     auto* error = xcb_request_check(x.c, xcb_grab_key_checked(x.c, 0, x.root(), XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT,
                                                             kSpaceKeyCode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
@@ -52,5 +55,22 @@ bool anotherClientCanGrabCtrlShiftSpace() {
     std::free(error);
     return granted;
 }
+
+struct ShortcutHeldByAnotherClient::Connection : XConnection {};
+
+ShortcutHeldByAnotherClient::ShortcutHeldByAnotherClient(const GlobalShortcut& shortcut)
+    : connection_(std::make_unique<Connection>()) {
+    auto key = xKeyCodeOfVirtualKey(static_cast<CGKeyCode>(shortcut.keyCode));
+    if (!connection_->ok() || !key) return;
+    auto* error = xcb_request_check(
+        connection_->c, xcb_grab_key_checked(connection_->c, 0, connection_->root(),
+                                             static_cast<std::uint16_t>(xStateOfEventFlags(shortcut.modifiers)),
+                                             static_cast<std::uint8_t>(*key), XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    holds_ = !error;
+    std::free(error);
+}
+
+// Closing the connection lets the grab go.
+ShortcutHeldByAnotherClient::~ShortcutHeldByAnotherClient() = default;
 
 }  // namespace swisky::desktop

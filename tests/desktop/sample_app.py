@@ -112,6 +112,7 @@ class SampleWindow(Gtk.Window):
         entry.connect("activate", lambda e: self.log.record("entry", e.get_text()))
         entry.connect("focus-in-event", lambda *_: self.log.record("focus", "Name"))
         entry.connect("notify::selection-bound", self.on_selection)
+        entry.connect("changed", lambda e: self.log.record("text", e.get_text()))
         row.pack_start(entry, True, True, 0)
         return row
 

@@ -6,13 +6,20 @@
 
 namespace swisky {
 
-// Global shortcuts as passive key grabs on the root window, on a connection of their own whose
-// events are read on a thread and handed to the main run loop. Each combination is grabbed with
-// every state of Caps Lock and Num Lock, so that a lit lock key does not disable it. A combination
+// Global shortcuts as passive key grabs on the root window, made on Qt's own X connection: the
+// connection that also takes the keyboard for The Input. A shortcut's press and every key after it
+// then reach one connection in the server's order, and The Input's grab replaces the shortcut's
+// (a client may replace its own grab; another client's would be refused until the key went up, and
+// keys typed meanwhile went to the application). The grabs freeze the keyboard at the press until
+// its handler has run, so a key typed while Swisky takes the keyboard waits in the server instead
+// of reaching the application. Key releases are read as XInput 2 raw events, which come whichever
+// client holds the keyboard then: a release after The Input let go of the keyboard still ends the
+// press. Each combination is grabbed with every state of Caps Lock and Num Lock. A combination
 // another client holds answers taken (the server's BadAccess), and nothing of it is kept.
+// Main thread only.
 class X11GlobalShortcuts final : public GlobalShortcutBackend {
 public:
-    // Null when there is no display.
+    // Null when Qt does not run on X11.
     static std::shared_ptr<X11GlobalShortcuts> create();
     ~X11GlobalShortcuts() override;
 
@@ -23,8 +30,8 @@ public:
     struct State;
 
 private:
-    explicit X11GlobalShortcuts(std::shared_ptr<State> state);
-    std::shared_ptr<State> state_;
+    explicit X11GlobalShortcuts(std::unique_ptr<State> state);
+    std::unique_ptr<State> state_;
 };
 
 }  // namespace swisky

@@ -11,9 +11,6 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/GlobalShortcutRegistry.h"
-#include "platform/linux/EvdevKeyCodes.h"
-#include "platform/linux/LinuxModifiers.h"
 
 namespace swisky::XcbKeyboardGrab {
 
@@ -31,19 +28,6 @@ struct Grab {
 };
 Grab grab;
 
-// The desktop's global shortcuts are passive grabs, which our active grab overrides: their keys come
-// to us, and go to the shortcut registry first. Answers whether a shortcut took the key.
-bool offerToGlobalShortcuts(const xcb_key_press_event_t& key, bool down) {
-    auto virtualKey = virtualKeyOfXKeyCode(key.detail);
-    if (!virtualKey) return false;
-    auto& shortcuts = GlobalShortcutRegistry::shared();
-    if (!down) {
-        shortcuts.keyUp(*virtualKey);
-        return false;
-    }
-    return shortcuts.keyDown(GlobalShortcut{*virtualKey, eventFlagsOfXState(key.state)});
-}
-
 // Key events of the grab name the grab window; Qt only delivers those of its own windows.
 class KeyEventRedirect final : public QAbstractNativeEventFilter {
 public:
@@ -52,8 +36,8 @@ public:
         auto* event = static_cast<xcb_generic_event_t*>(message);
         const uint8_t type = event->response_type & ~0x80;
         if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) return false;
+        // The shortcuts' own presses were taken by their filter (X11GlobalShortcuts, on this connection).
         auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
-        if (offerToGlobalShortcuts(*key, type == XCB_KEY_PRESS)) return true;
         if (grab.ours && key->event != grab.ours) {
             key->event = grab.ours;
             key->child = XCB_NONE;

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "DesktopTestSupport.h"
+#include "Hands.h"
+#include "TheInputWiring.h"
+#include "core/AppCore.h"
+#include "core/ToggleWith.h"
+#include "input/LocalMonitorController.h"
+#include "input/TheInput.h"
+#include "input/ToggleTheInput.h"
+#include "platform/GlobalShortcutRegistry.h"
+#include "platform/Panel.h"
+#include "platform/Platform.h"
+#include "platform/Workspace.h"
+
+// The keyboard path as a person's hands drive it: the default shortcut (Ctrl+Shift+Space) held and
+// let go at a person's pace, keys following one another within milliseconds, through the real
+// shortcut grab and The Input's keyboard grab.
+namespace swisky::desktop {
+namespace {
+
+using std::chrono::milliseconds;
+
+// A person's shortcut: the modifiers go down a little apart, Space is held, the modifiers are let
+// go after it.
+struct Chord {
+    milliseconds hold{120};
+    milliseconds modifierGap{10};
+};
+
+Hands& pressShortcut(Hands& hands, Chord chord) {
+    return hands.down("Control_L").wait(chord.modifierGap).down("Shift_L").wait(chord.modifierGap).down("space")
+        .wait(chord.hold).up("space").wait(chord.modifierGap).up("Shift_L").up("Control_L");
+}
+
+class KeyboardPathDesktopTest : public ::testing::Test, protected TheInputWiring {
+protected:
+    void SetUp() override {
+        if (!Platform::current().backends().panels) GTEST_SKIP() << "this platform has no panel backend";
+        auto name = app().frameOf("Name");
+        ASSERT_TRUE(name);
+        ASSERT_TRUE(app().activate());
+        // Keys that leak land in the sample's entry, where its log shows them.
+        clickAt({name->midX(), name->midY()});
+        ASSERT_TRUE(waitUntil([&] { return app().isActive(); }, kAnswerTime));
+        wire();
+        installLocalMonitor();
+        UserDefaults::standard().remove(globalShortcutDefaultsKey("toggleWith"));
+        registry().removeAllHandlers();
+        registry().setEnabled(true);
+        registry().onKeyDown(toggleWith(), toggleShortcutKeyDown(engine, theInput));
+        ASSERT_EQ(registry().grabState("toggleWith"), GlobalShortcutGrab::grabbed);
+        appeared = DistributedNotificationCenter::observe("SwiskyInputDidAppear", [this] { ++appearances; });
+        runEventsFor(kQuietTime);  // the click's focus and selection lines are written
+        logged = app().activations().size();
+    }
+
+    void TearDown() override {
+        DistributedNotificationCenter::removeObserver(appeared);
+        registry().removeAllHandlers();
+        if (theInput) theInput->hide();
+        unwire([] {
+            runEventsFor(100ms);
+            removeLocalMonitor();
+            AppCore::shared().localMonitorController.reset();
+        });
+        EXPECT_EQ(modifierKeysDown(), std::vector<std::string>{}) << "a modifier was left down";
+    }
+
+    static GlobalShortcutRegistry& registry() { return GlobalShortcutRegistry::shared(); }
+    SampleApp& app() { return SampleApp::shared(); }
+
+    // What the sample's entry was given since the test began: its "text ..." log lines.
+    std::vector<std::string> textTheSampleGot() const {
+        auto lines = SampleApp::shared().activations();
+        std::vector<std::string> texts;
+        for (auto it = lines.begin() + static_cast<long>(std::min(logged, lines.size())); it != lines.end(); ++it)
+            if (it->rfind("text ", 0) == 0) texts.push_back(*it);
+        return texts;
+    }
+
+    // The sample's window shows itself active: the last "active" line of its log says so.
+    bool sampleIsActive() const {
+        auto lines = SampleApp::shared().activations();
+        auto last = std::find_if(lines.rbegin(), lines.rend(), [](const auto& line) { return line.rfind("active ", 0) == 0; });
+        return last != lines.rend() && *last == "active True";
+    }
+
+    bool opensWithin(int count, milliseconds limit = 2s) {
+        return waitUntil([&] { return appearances >= count && theInput->isVisible(); }, limit);
+    }
+    bool closesWithin(milliseconds limit = 2s) {
+        return waitUntil([&] { return !theInput->isVisible(); }, limit);
+    }
+
+    int appearances = 0;
+    ObserverToken appeared = 0;
+    std::size_t logged = 0;
+};
+
+// Twenty openings, each closed by the shortcut or by Escape in turn, at a person's varying pace:
+// every opening answers.
+TEST_F(KeyboardPathDesktopTest, EveryOpeningAnswersWhicheverWayTheOneBeforeWasClosed) {
+    std::mt19937 random(19);
+    auto between = [&](int low, int high) { return milliseconds(std::uniform_int_distribution(low, high)(random)); };
+    Hands hands;
+    int answered = 0;
+    for (int opening = 1; opening <= 20; ++opening) {
+        pressShortcut(hands, {between(80, 300), between(0, 20)}).perform();
+        if (opensWithin(opening)) ++answered;
+        else ADD_FAILURE() << "opening " << opening << " did not answer";
+        EXPECT_TRUE(waitUntil([&] { return sampleIsActive(); }, 1s)) << "opening " << opening << " took its active state";
+        bool byShortcut = opening % 2 == 1;
+        if (byShortcut) pressShortcut(hands, {between(80, 300), between(0, 20)});
+        else hands.down("Escape").wait(between(40, 120)).up("Escape");
+        hands.wait(between(0, 500)).perform();
+        EXPECT_TRUE(closesWithin()) << "closing " << opening << (byShortcut ? " by the shortcut" : " by Escape");
+    }
+    EXPECT_EQ(answered, 20);
+    EXPECT_EQ(appearances, 20);
+}
+
+// Keys a person types right after the shortcut, or still holding it, go to The Input: none reaches
+// the application, none is lost.
+TEST_F(KeyboardPathDesktopTest, KeysTypedRightAfterTheShortcutGoToTheInput) {
+    struct Case {
+        const char* name;
+        int tries;
+        std::function<void(Hands&)> press;
+    };
+    const Case cases[] = {
+        {"a word 0 ms after the release", 20,
+         [](Hands& hands) { pressShortcut(hands, {100ms, 5ms}).type("toggle"); }},
+        {"a word while Space is still held", 5,
+         [](Hands& hands) {
+             hands.down("Control_L").down("Shift_L").down("space").wait(30ms).up("Shift_L").up("Control_L")
+                 .type("toggle").wait(20ms).up("space");
+         }},
+    };
+    Hands hands;
+    int opening = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int word = 0;
+        for (int i = 0; i < c.tries; ++i) {
+            c.press(hands);
+            hands.perform();
+            ASSERT_TRUE(opensWithin(++opening)) << "try " << i;
+            if (waitUntil([&] { return theInput->value.get() == "toggle"; }, 2s)) ++word;
+            else ADD_FAILURE() << "try " << i << ": The Input holds \"" << theInput->value.get() << "\"";
+            hands.down("Escape").up("Escape").perform();
+            ASSERT_TRUE(closesWithin());
+        }
+        EXPECT_EQ(word, c.tries);
+    }
+    runEventsFor(kQuietTime);
+    EXPECT_EQ(textTheSampleGot(), std::vector<std::string>{}) << "keys leaked into the sample's entry";
+}
+
+// Escape pressed at once after the shortcut closes The Input; it does not reach the application.
+TEST_F(KeyboardPathDesktopTest, AnEscapeRightAfterTheShortcutClosesTheInput) {
+    Hands hands;
+    for (int i = 1; i <= 10; ++i) {
+        pressShortcut(hands, {90ms, 0ms}).down("Escape").up("Escape").perform();
+        ASSERT_TRUE(opensWithin(i));
+        EXPECT_TRUE(closesWithin()) << "try " << i << ": The Input stayed open";
+    }
+}
+
+}  // namespace
+}  // namespace swisky::desktop
