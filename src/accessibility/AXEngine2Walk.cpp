@@ -29,6 +29,23 @@ bool isContainerRole(Role role) {
     }
 }
 
+// Containers that show only the part of their content inside their own frame: scrolled panes, the
+// visible rows of tables and outlines, a web page's viewport, a window. Other containers may let their
+// members stand outside (a list of floated items with no height of its own), so they do not clip.
+bool clipsItsContent(Role role) {
+    return role == Role::scrollArea || role == Role::table || role == Role::outline || role == Role::webArea ||
+           role == Role::window;
+}
+
+// The clip for a node's members: the node's own, narrowed by the node's frame when it clips. A frame
+// with no area is the toolkit knowing none (a group of zero height still shows its members).
+CGRect clipInside(const AccessibilityElement& record, const CGRect& clip) {
+    if (!clipsItsContent(record.role()) || record.size().width <= 0 || record.size().height <= 0) return clip;
+    return CGRectIntersection(clip, record.frame());
+}
+
+bool hasArea(const CGRect& rect) { return rect.size.width > 0 && rect.size.height > 0; }
+
 bool isSkippedWithChildren(Role role) { return role == Role::button || role == Role::textArea; }
 bool isEnteredOnlyWithChildren(Role role) { return role == Role::button; }
 bool isLeafRole(Role role) { return role == Role::comboBox || role == Role::link; }
@@ -101,32 +118,42 @@ std::vector<AXUIElementRef> AXEngine2::navigableChildren(const AccessibilityElem
 
 // Depth first, each node before its descendants. The recursion of the algorithm is kept on an
 // explicit stack, and a node already entered is never entered again (which also ends cycles).
-AccessibilityElementSet AXEngine2::walkVisibleElements(const AXUIElementRef& root, const CGRect& clip) const {
+// The clip narrows at every container that clips its content, and a record keeps only the part of
+// its frame inside the clip in force: a row scrolled half out of its list is a Target on its shown
+// half, and its click point lies there, never on what is drawn below the list or outside the window.
+AccessibilityElementSet AXEngine2::walkVisibleElements(const AXUIElementRef& root, const CGRect& windowClip) const {
     struct Frame {
         AXUIElementRef node;
         std::vector<AXUIElementRef> children;
+        CGRect clip;
         std::size_t next = 0;
     };
     AccessibilityElementSet result;
     std::vector<Frame> stack;
     std::unordered_set<AXUIElementRef, ElementRefHash, ElementRefEqual> entered;
 
-    auto enter = [&](const AXUIElementRef& node) {
+    auto includeShownPart = [&](const AccessibilityElement& record, const CGRect& clip) {
+        auto shown = CGRectIntersection(clip, record.frame());
+        if (hasArea(shown)) result.append(record.withFrame(shown));
+    };
+    auto enter = [&](const AXUIElementRef& node, const CGRect& clip) {
         if (entered.size() >= kMaximumEnteredNodes || !entered.insert(node).second) return;
         auto record = accessibilityElementFromAXUIElement(node);
         if (!record) return;
         // A leaf is never entered and its inclusion does not hang on its children: they are not read.
         if (isLeafRole(record->role())) {
-            if (shouldInclude(*record, 0)) result.append(std::move(*record));
+            if (shouldInclude(*record, 0)) includeShownPart(*record, clip);
             return;
         }
         auto children = navigableChildren(*record, node);
-        if (shouldInclude(*record, children.size())) result.append(std::move(*record));
-        if (shouldDescend(*record, children.size())) stack.push_back(Frame{node, std::move(children)});
+        if (shouldInclude(*record, children.size())) includeShownPart(*record, clip);
+        auto inside = clipInside(*record, clip);
+        if (shouldDescend(*record, children.size()) && hasArea(inside))
+            stack.push_back(Frame{node, std::move(children), inside});
     };
 
     if (!root) return result;
-    enter(root);
+    enter(root, windowClip);
     while (!stack.empty()) {
         Frame& frame = stack.back();
         if (frame.next >= frame.children.size()) {
@@ -139,7 +166,7 @@ AccessibilityElementSet AXEngine2::walkVisibleElements(const AXUIElementRef& roo
             stack.pop_back();
             continue;
         }
-        if (shouldEnter(*probe, clip) && !AXUIElementEqual(child, frame.node)) enter(child);
+        if (shouldEnter(*probe, frame.clip) && !AXUIElementEqual(child, frame.node)) enter(child, frame.clip);
     }
     return result;
 }

@@ -33,6 +33,13 @@ void AccessibilityElement::setRoleDescription(std::string roleDescription) {
     texts_ = made(std::move(texts));
 }
 
+AccessibilityElement AccessibilityElement::withFrame(const CGRect& frame) const {
+    AccessibilityElement copy = *this;
+    copy.position_ = frame.origin;
+    copy.size_ = frame.size;
+    return copy;
+}
+
 std::shared_ptr<const AccessibilityElement::Texts> AccessibilityElement::made(Texts texts) {
     texts.fold();
     return std::make_shared<const Texts>(std::move(texts));

@@ -35,6 +35,7 @@ public:
     const std::optional<std::string>& help() const { return texts_->help; }
     CGPoint position() const { return position_; }
     CGSize size() const { return size_; }
+    CGRect frame() const { return {position_, size_}; }
     const std::optional<std::string>& value() const { return texts_->value; }
     const std::optional<std::string>& valueDescription() const { return texts_->valueDescription; }
     const std::optional<std::string>& placeholder() const { return texts_->placeholder; }
@@ -43,6 +44,8 @@ public:
 
     // The one writable field: the status-item source puts the owner's name in front of it.
     void setRoleDescription(std::string roleDescription);
+    // The same element with another frame (the part of it that is shown); the texts are shared.
+    AccessibilityElement withFrame(const CGRect& frame) const;
 
     // roleDescription, subrole, label, title, help, value, valueDescription, placeholder joined by
     // single blanks; absent fields are empty, so there are always seven blanks.

@@ -1,5 +1,6 @@
 #include "engine/PointerActions.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <deque>
 
@@ -71,8 +72,11 @@ void postClickNow(MouseButton button, CGPoint point) {
 CGPoint clickPoint(const AccessibilityElement& element) {
     CGPoint position = element.position();
     CGSize size = element.size();
+    // A link less than twice the inset across (one cut down to its shown part) is clicked at its
+    // centre on that axis, so that the click stays on it.
     if (element.role() == AccessibilityElementRole::link)
-        return {position.x + kLinkInset, position.y + size.height - kLinkInset};
+        return {position.x + std::min(kLinkInset, size.width * 0.5),
+                position.y + size.height - std::min(kLinkInset, size.height * 0.5)};
     return {position.x + size.width * 0.5, position.y + size.height * 0.5};
 }
 

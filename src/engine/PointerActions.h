@@ -11,7 +11,8 @@
 namespace swisky {
 
 // Where a Target is clicked, top-left origin: the centre, except for links, which are clicked
-// 9 points in from their bottom-left corner (a wrapped link's centre may fall between its lines).
+// 9 points in from their bottom-left corner (a wrapped link's centre may fall between its lines), or
+// less where the link is smaller, so that the point always lies on the element.
 CGPoint clickPoint(const AccessibilityElement& element);
 
 // The pointer in top-left coordinates; absent without screens.

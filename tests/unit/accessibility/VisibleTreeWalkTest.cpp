@@ -103,6 +103,77 @@ TEST_F(VisibleTreeWalkTest, AZeroSizeGroupInsideTheClipIsEntered) {
               (std::vector<std::string>{"under a zero-height group", "under a zero-width group"}));
 }
 
+// What each record keeps of its frame: title to frame, in walk order.
+std::vector<std::pair<std::string, CGRect>> walkFrames(const SimNode& root, CGRect clip) {
+    std::vector<std::pair<std::string, CGRect>> frames;
+    for (const auto& element : AXEngine2{}.walkVisibleElements(root.element(), clip))
+        frames.emplace_back(element.title().value_or(""), element.frame());
+    return frames;
+}
+
+// The list of GTK 3's demo at 1560x960, as its application reported it: rows below the list's
+// visible edge still claim to be showing, and every named cell reaches 6 points past the list's right
+// edge. A Target on them would lie over the window's border, and a click there would leave the window.
+TEST_F(VisibleTreeWalkTest, ARecordKeepsOnlyThePartShownByItsScrollingAncestorsAndTheWindow) {
+    const CGRect gtkWindow = CGRectMake(0, 0, 1560, 960);
+    auto demo = app.addWindow(control("AXWindow", gtkWindow, "Application Class"));
+    auto pane = demo.addChild(control("AXScrollArea", CGRectMake(6, 52, 220, 902)));
+    auto list = pane.addChild(control("AXOutline", CGRectMake(6, 52, 220, 902)));
+    list.addTo("AXVisibleRows", control("AXCell", CGRectMake(46, 927, 186, 21), "Size Groups"));
+    list.addTo("AXVisibleRows", control("AXCell", CGRectMake(46, 950, 186, 21), "Spin Button"));
+    list.addTo("AXVisibleRows", control("AXCell", CGRectMake(46, 973, 186, 21), "Spinner"));
+    // A control reaching out of the window: only its part inside is kept.
+    demo.addChild(control("AXButton", CGRectMake(1500, 900, 100, 100), "Corner"));
+
+    const std::vector<std::pair<std::string, CGRect>> expected{
+        {"Size Groups", CGRectMake(46, 927, 180, 21)},  // cut at the list's right edge
+        {"Spin Button", CGRectMake(46, 950, 180, 4)},   // and at its bottom edge
+        {"Corner", CGRectMake(1500, 900, 60, 60)},      // "Spinner" lies wholly below the list: no record
+    };
+    EXPECT_EQ(walkFrames(demo, gtkWindow), expected);
+}
+
+// Only containers that scroll their content clip it: a web layout's group or list may let its members
+// stand outside its own frame (floated items, a drop-down menu), and those are shown.
+TEST_F(VisibleTreeWalkTest, OnlyScrollingContainersNarrowTheClipAndEachNarrowsItFurther) {
+    struct Case {
+        const char* container;
+        CGRect kept;
+    };
+    const Case cases[] = {
+        {"AXScrollArea", CGRectMake(100, 100, 50, 10)},
+        {"AXTable", CGRectMake(100, 100, 50, 10)},
+        {"AXOutline", CGRectMake(100, 100, 50, 10)},
+        {"AXWebArea", CGRectMake(100, 100, 50, 10)},
+        {"AXGroup", CGRectMake(100, 100, 100, 10)},
+        {"AXList", CGRectMake(100, 100, 100, 10)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.container);
+        // The outer pane cuts the member's bottom, a scrolling inner container its right side too.
+        auto outer = app.addNode(control("AXScrollArea", CGRectMake(0, 0, 400, 110)));
+        auto inner = outer.addChild(control(c.container, CGRectMake(50, 50, 100, 300)));
+        inner.set("AXVisibleRows", ValueList{});  // tables and outlines list their rows
+        auto member = app.addNode(control("AXCheckBox", CGRectMake(100, 100, 100, 20), "member"));
+        inner.appendTo("AXVisibleRows", member);
+        inner.appendTo("AXVisibleChildren", member);
+        auto frames = walkFrames(outer, kWindow);
+        ASSERT_EQ(frames.size(), 1u);
+        EXPECT_EQ(frames[0].second, c.kept);
+    }
+}
+
+// A scrolling container whose toolkit gives it no size (GTK's unmapped objects) knows nothing of what
+// it shows: its members are kept as they are.
+TEST_F(VisibleTreeWalkTest, AScrollingContainerWithoutAreaDoesNotHideItsMembers) {
+    auto pane = window.addChild(control("AXScrollArea", CGRectMake(10, 10, 0, 300)));
+    pane.set("AXVisibleChildren", ValueList{});
+    pane.appendTo("AXVisibleChildren", app.addNode(control("AXButton", CGRectMake(20, 20, 80, 20), "inside")));
+    auto frames = walkFrames(window, kWindow);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].second, CGRectMake(20, 20, 80, 20));
+}
+
 TEST_F(VisibleTreeWalkTest, AnUnreadableChildEndsItsParentsLoopOnly) {
     auto group = window.addChild(control("AXGroup", CGRectMake(0, 0, 400, 300)));
     group.addChild(control("AXCheckBox", CGRectMake(0, 0, 10, 10), "first"));

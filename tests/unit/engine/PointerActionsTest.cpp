@@ -29,10 +29,14 @@ struct ClickPointCase {
     CGPoint expected;
 };
 
+// A link smaller than twice the inset (one cut down to the part a list shows) is clicked at its centre
+// on that axis: nine points in would click beside it.
 TEST(ClickPointTest, LinksAreClickedNinePointsInFromTheirBottomLeftOthersAtTheCentre) {
     const std::vector<ClickPointCase> cases{
-        {"link of height 10", Role::link, CGRectMake(50, 100, 40, 10), {59, 101}},
-        {"link narrower than the inset", Role::link, CGRectMake(50, 100, 4, 10), {59, 101}},
+        {"link of height 10", Role::link, CGRectMake(50, 100, 40, 10), {59, 105}},
+        {"link narrower than the inset", Role::link, CGRectMake(50, 100, 4, 10), {52, 105}},
+        {"link cut to 4 points by its list", Role::link, CGRectMake(50, 950, 180, 4), {59, 952}},
+        {"link of exactly twice the inset", Role::link, CGRectMake(50, 100, 18, 18), {59, 109}},
         {"tall link", Role::link, CGRectMake(0, 0, 300, 60), {9, 51}},
         {"button", Role::button, CGRectMake(10, 20, 100, 40), {60, 40}},
         {"odd-sized text field", Role::textField, CGRectMake(0, 0, 5, 3), {2.5, 1.5}},
