@@ -92,7 +92,8 @@ struct AtspiNode {
     std::string placeholder;
     AtspiRef chosenItem;
     std::string chosenText;
-    // A text whose pieces are static texts of their own (set in a snapshot): it stands for a group.
+    // A text whose pieces are static texts of their own, or a cell whose members are the cells drawn
+    // (set in a snapshot): it stands for a group.
     bool textInChildren = false;
     // Its frame spans its showing members' (set in a snapshot): its toolkit knew none.
     bool framedByMembers = false;

@@ -18,6 +18,7 @@ constexpr std::uint32_t kStaticRole = 116;
 constexpr std::uint32_t kHeadingRole = 83;
 constexpr std::uint32_t kParagraphRole = 73;
 constexpr std::uint32_t kBlockQuoteRole = 105;
+constexpr std::uint32_t kTableCellRole = 56;
 // Appended to a block's path for the text it holds itself: a valid object path no toolkit uses.
 constexpr std::string_view kOwnTextSuffix = "/own_text";
 
@@ -41,7 +42,7 @@ bool isControlWithLabel(const AtspiNode& node) {
         case 37:  // page tab
         case 45:  // radio menu item
         case 47:  // row header
-        case 56:  // table cell
+        case kTableCellRole:
         case 57:  // table column header
         case 58:  // table row header
             return true;
@@ -100,6 +101,16 @@ AtspiNode* labelOfControl(const AtspiNode& control, NodeMap& nodes) {
     const auto& text = shownText(*label);
     if (control.name.empty() || withoutMnemonics(control.name) == text || isNearFrame(control, *label)) return label;
     return nullptr;
+}
+
+// A nameless cell that holds nothing but cells (GTK 3's tree view puts a row's expander and text
+// renderers in one cell spanning the column): its members are what is drawn, each a Target, so it only
+// holds them; else each row would be found twice, once as a nameless box.
+bool holdsOnlyCells(const AtspiNode& cell, NodeMap& nodes) {
+    if (cell.role != kTableCellRole || !cell.name.empty()) return false;
+    auto showing = showingChildren(cell, nodes);
+    return !showing.empty() && std::all_of(showing.begin(), showing.end(),
+                                           [](const AtspiNode* child) { return child->role == kTableCellRole; });
 }
 
 bool isLayoutBox(const AtspiNode& node) { return node.role == atspiRole::panel || node.role == atspiRole::filler; }
@@ -338,7 +349,9 @@ void settleShownTexts(NodeMap& nodes) {
     for (auto& [ref, node] : nodes) {
         if (!node.has(AtspiField::states) || !node.isShowing()) continue;
         if (isControlWithLabel(node)) {
-            if (auto* label = labelOfControl(node, nodes)) {
+            if (holdsOnlyCells(node, nodes)) {
+                node.textInChildren = true;
+            } else if (auto* label = labelOfControl(node, nodes)) {
                 node.name = shownText(*label);
                 hidden.push_back(label);
             } else if (node.name.empty()) {

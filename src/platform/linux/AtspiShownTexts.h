@@ -17,6 +17,8 @@ namespace swisky {
 //   text pieces stop showing: the field is the one Target for that text;
 // - static texts with nothing but white space or object markers (Chromium's line breaks between form
 //   fields) stop showing;
+// - a nameless cell holding nothing but cells (GTK 3's tree rows) stands for a group: its cells are
+//   the Targets, not the box around them too;
 // - a nameless control whose labels lie a box or two further down (GTK 4's font button) takes their
 //   texts;
 // - an editable combo box shows its entry's text as its value (GTK 3, GTK 4);

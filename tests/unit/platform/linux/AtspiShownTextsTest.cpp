@@ -163,6 +163,28 @@ TEST(AtspiShownTextsTest, AnEditableComboBoxShowsItsEntrysText) {
     EXPECT_EQ(value.text(), "Small");
 }
 
+// GTK 3's tree view gives each row of a column with several renderers a nameless cell spanning the
+// column, holding a cell per renderer (frames as gtk3-demo reported them): the row is one Target, on
+// its named cell, not two.
+TEST(AtspiShownTextsTest, ANamelessCellHoldingOnlyCellsStandsForAGroup) {
+    Tree tree;
+    auto root = tree.add({}, atspiRole::frame, "Application Class", {{0, 0}, {1560, 960}});
+    auto list = tree.add(root, 66 /* tree table */, "", {{6, 52}, {220, 902}});
+    auto row = tree.add(list, kTableCell, "", {{46, 53}, {178, 21}});
+    auto text = tree.add(row, kTableCell, "Application Class", {{46, 53}, {186, 21}});
+    tree.add(row, kTableCell, "  ", {{-2147483648.0, -2147483648.0}, {34, 21}});
+    // A nameless cell that holds a control of its own stays a cell.
+    auto withToggle = tree.add(list, kTableCell, "", {{46, 76}, {178, 21}});
+    tree.add(withToggle, atspiRole::checkBox, "done", {{46, 76}, {20, 21}});
+
+    settleShownTexts(tree.nodes);
+
+    EXPECT_EQ(nodeRole(tree[row]), "AXGroup");
+    EXPECT_NE(nodeRole(tree[text]), "AXGroup");
+    EXPECT_TRUE(tree.showing(text));
+    EXPECT_NE(nodeRole(tree[withToggle]), "AXGroup");
+}
+
 TEST(AtspiShownTextsTest, TextSplitIntoStaticTextsIsAGroupAndBlankPiecesAreNotShown) {
     Tree tree;
     auto root = tree.add({}, atspiRole::frame, "Order form", {{0, 0}, {1050, 980}});
