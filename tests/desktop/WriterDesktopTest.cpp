@@ -5,14 +5,8 @@
 #include <memory>
 #include <string>
 
-#include <signal.h>
-
-#include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QUrl>
-
-#include "ApplicationProcess.h"
 #include "DesktopTestSupport.h"
+#include "LibreOffice.h"
 #include "TargetsScreenshot.h"
 #include "platform/UserDefaults.h"
 #include "platform/linux/AtspiAccessibility.h"
@@ -48,47 +42,6 @@ void writeDocument(const std::string& path) {
 )";
 }
 
-class Writer {
-public:
-    // The office process proper; the soffice we started is stopped after it, with process_.
-    ~Writer() {
-        if (isRunning()) {
-            ::kill(officePid_, SIGTERM);
-            waitUntil([this] { return !isRunning(); }, 5s);
-        }
-    }
-
-    static bool isInstalled() { return !QStandardPaths::findExecutable("soffice").isEmpty(); }
-    // The office process proper, which soffice starts as a child: the one whose window shows the document.
-    pid_t pid() const { return officePid_; }
-    bool isRunning() const { return officePid_ > 0 && ::kill(officePid_, 0) == 0; }
-
-    bool start() {
-        if (!directory_.isValid()) return false;
-        auto document = directory_.filePath("short.fodt").toStdString();
-        writeDocument(document);
-        auto profile = QUrl::fromLocalFile(directory_.filePath("profile")).toString();
-        // A fresh profile, no start centre, no recovery questions; the process stays the one that
-        // shows the window (no hand-over to a running instance).
-        return process_.start("soffice",
-                              {"-env:UserInstallation=" + profile, "--norestore", "--nologo", "--nodefault",
-                               "--nolockcheck", "--writer", QString::fromStdString(document)},
-                              {{"SAL_USE_VCLPLUGIN", "gtk3"}});
-    }
-
-    bool isFrontmostWithItsDocument() {
-        auto frontmost = NSWorkspace::frontmostApplication();
-        if (!frontmost || activeWindowTitle().find("short.fodt") == std::string::npos) return false;
-        officePid_ = frontmost->processIdentifier;
-        return true;
-    }
-
-private:
-    QTemporaryDir directory_;
-    ApplicationProcess process_;
-    pid_t officePid_ = -1;
-};
-
 const AccessibilityElement* findByTitle(const AccessibilityElementSet& elements, const std::string& title) {
     auto found = std::find_if(elements.begin(), elements.end(), [&](const auto& e) { return e.title() == title; });
     return found == elements.end() ? nullptr : &*found;
@@ -97,16 +50,16 @@ const AccessibilityElement* findByTitle(const AccessibilityElementSet& elements,
 class WriterDesktopTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (!Writer::isInstalled()) return;
-        writer_ = std::make_unique<Writer>();
-        started_ = writer_->start() && waitUntil([] { return writer_->isFrontmostWithItsDocument() && hasBold(); },
+        if (!LibreOffice::isInstalled()) return;
+        writer_ = std::make_unique<LibreOffice>();
+        started_ = writer_->start("--writer", "short.fodt", writeDocument) && waitUntil([] { return writer_->isFrontmostWithItsDocument() && hasBold(); },
                                                   kStartTime);
     }
     static void TearDownTestSuite() { writer_.reset(); }
 
     void SetUp() override {
         UserDefaults::install(std::make_shared<MemoryUserDefaults>());
-        if (!Writer::isInstalled()) GTEST_SKIP() << "soffice is not installed";
+        if (!LibreOffice::isInstalled()) GTEST_SKIP() << "soffice is not installed";
         ASSERT_TRUE(started_) << "Writer did not show its document in time";
         ASSERT_TRUE(writer_->isRunning());
     }
@@ -119,7 +72,7 @@ protected:
         return elements && findByTitle(*elements, "Bold");
     }
 
-    static inline std::unique_ptr<Writer> writer_;
+    static inline std::unique_ptr<LibreOffice> writer_;
     static inline bool started_ = false;
 };
 

@@ -12,6 +12,18 @@ constexpr int kMaxDepth = 64;
 // Window managers and toolkits round frames differently by a pixel or two.
 constexpr double kSamePlace = 2;
 
+// A member that fills its parent but reports another origin, from another toolkit's origin: of the
+// very same size, or (LibreOffice's GTK sheet-tab buttons in Calc's own tab bar, 24 pixels high in a
+// bar of 23) within a pixel or two of it and clearly elsewhere, as a menu bar's height away.
+bool isAtSeam(const CGRect& parentReported, const CGRect& member) {
+    if (member.size == parentReported.size) return true;
+    const bool sameSize = std::abs(member.width() - parentReported.width()) <= kSamePlace &&
+                          std::abs(member.height() - parentReported.height()) <= kSamePlace;
+    const bool elsewhere = std::abs(member.minX() - parentReported.minX()) > kSamePlace ||
+                           std::abs(member.minY() - parentReported.minY()) > kSamePlace;
+    return sameSize && elsewhere;
+}
+
 bool isNear(const CGRect& a, const CGRect& b) {
     return std::abs(a.minX() - b.minX()) <= kSamePlace && std::abs(a.minY() - b.minY()) <= kSamePlace &&
            std::abs(a.width() - b.width()) <= kSamePlace && std::abs(a.height() - b.height()) <= kSamePlace;
@@ -67,7 +79,7 @@ std::vector<AtspiFrameSeam> reconcileFrames(const AtspiRef& window,
             auto childShift = shift;
             auto other = nodes.find(child);
             if (framed && other != nodes.end() && hasUsableExtents(other->second) &&
-                other->second.extents.size == node.extents.size) {
+                isAtSeam(movedBy(node.extents, {-shift.x, -shift.y}), other->second.extents)) {
                 const auto& origin = other->second.extents.origin;
                 childShift = {node.extents.origin.x - origin.x, node.extents.origin.y - origin.y};
                 if (childShift != shift && seams.size() < kMaxFrameSeams) seams.push_back({child, childShift});

@@ -16,7 +16,8 @@ bool hasUsableExtents(const AtspiNode& node);
 // frames from another origin: LibreOffice's own controls (toolbars, document, status bar) inside its
 // GTK window leave out the GTK menu bar above them and come out a menu bar's height too high
 // (LibreOffice 7.4 with GTK 3; nothing moves once it reports them from the screen's origin). The
-// seam shows where an element has exactly its parent's size but not its origin: the parent's frame
+// seam shows where an element has its parent's size (to a pixel or two: Calc's GTK sheet-tab
+// buttons sit 24 pixels high in its own 23-pixel tab bar) but not its origin: the parent's frame
 // is the one that matches the screen, so the element's subtree moves by the difference, until a
 // seam back into the window's own toolkit moves it again. Walks down from the window.
 // Answers the seams where the shift changes (at most kMaxFrameSeams), for reads made later outside

@@ -67,6 +67,31 @@ TEST(AtspiFramesTest, EmbeddedControlsMoveToWhereTheirContainerIs) {
     EXPECT_EQ(seams[1].shift, (CGPoint{0, 25}));
 }
 
+// LibreOffice Calc 7.4 on GTK 3, as it answered: its own tab bar is a menu bar's height too high like
+// the rest of its controls, but the GTK buttons that scroll the sheet tabs, in a box a pixel taller
+// than the bar that holds it, report where they are drawn.
+TEST(AtspiFramesTest, AMemberAPixelTallerThanItsParentIsASeamToo) {
+    Nodes nodes;
+    add(nodes, "/frame", CGRectMake(0, 0, 1600, 1000), {"/box"});
+    add(nodes, "/box", CGRectMake(0, 44, 1600, 956), {"/rootPane"});
+    add(nodes, "/rootPane", CGRectMake(0, 19, 1600, 956), {"/tabBar"});
+    add(nodes, "/tabBar", CGRectMake(0, 930, 138, 23), {"/gtkBox", "/sheet1"});
+    add(nodes, "/sheet1", CGRectMake(138, 930, 73, 23));
+    add(nodes, "/gtkBox", CGRectMake(0, 955, 138, 24), {"/buttons"});
+    add(nodes, "/buttons", CGRectMake(6, 955, 126, 24), {"/add"});
+    add(nodes, "/add", CGRectMake(108, 955, 24, 24));
+    // A member a pixel inside its parent's place, nearly its size, is no seam.
+    add(nodes, "/inset", CGRectMake(301, 301, 98, 18));
+    add(nodes, "/frameOfInset", CGRectMake(300, 300, 100, 20), {"/inset"});
+    nodes[refOf("/frame")].children.push_back(refOf("/frameOfInset"));
+
+    reconcileFrames(refOf("/frame"), nodes);
+
+    EXPECT_EQ(originOf(nodes, "/sheet1"), (CGPoint{138, 955}));
+    EXPECT_EQ(originOf(nodes, "/add"), (CGPoint{108, 955}));
+    EXPECT_EQ(originOf(nodes, "/inset"), (CGPoint{301, 301}));
+}
+
 TEST(AtspiFramesTest, FramesOfOneToolkitStayAsTheyAre) {
     Nodes nodes;
     add(nodes, "/frame", CGRectMake(100, 50, 800, 600), {"/scroll"});
