@@ -12,13 +12,20 @@ namespace swisky {
 
 namespace {
 constexpr double kAnimationStep = 1.0 / 60;
+
+// The panel that holds the keyboard, if any (main thread only).
+Panel*& currentKeyPanel() {
+    static Panel* panel = nullptr;
+    return panel;
 }
+}  // namespace
 
 std::unique_ptr<Panel> Panel::create() { return Platform::current().panels().createPanel(); }
 
 Panel::Panel() = default;
 
 Panel::~Panel() {
+    if (currentKeyPanel() == this) currentKeyPanel() = nullptr;
     stopAlphaAnimation();
     delete content_.data();
 }
@@ -75,6 +82,12 @@ void Panel::setBackgroundColor(const QColor& color) {
 void Panel::orderFront() {
     visible_ = true;
     applyOrderFront();
+    keepKeyPanelInFront();
+}
+
+void Panel::keepKeyPanelInFront() {
+    Panel* key = currentKeyPanel();
+    if (key && key != this && key->isVisible() && key->level() >= level()) key->applyOrderFront();
 }
 
 // We never activate, so ordering front "regardless" of being active is the same move.
@@ -101,11 +114,13 @@ void Panel::makeKey() {
     if (!visible_) orderFront();
     if (key_ || !canBecomeKey_) return;
     key_ = applyMakeKey();
+    if (key_) currentKeyPanel() = this;
 }
 
 void Panel::resignKey() {
     if (!key_) return;
     key_ = false;
+    if (currentKeyPanel() == this) currentKeyPanel() = nullptr;
     applyResignKey();
     if (resignKeyHandler_) resignKeyHandler_();
 }

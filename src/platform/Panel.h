@@ -60,7 +60,9 @@ public:
     bool isVisible() const { return visible_; }
     bool isKeyWindow() const { return key_; }
 
-    // Both put the panel in front of the windows of its level (our panels never activate us).
+    // Both put the panel in front of the windows of its level (our panels never activate us), but
+    // behind the key panel when that one is shown at the same level or above: what the user types
+    // into stays in front of every overlay of ours.
     void orderFront();
     void orderFrontRegardless();
     void orderOut();
@@ -90,6 +92,10 @@ public:
 
 protected:
     Panel();
+
+    // Backends: the panel's window came to the front of the stacking order by itself (mapped again).
+    // The key panel is put back in front of it where it should be.
+    void keepKeyPanelInFront();
 
     // Hooks for the backend's real window, called after the panel's state changed.
     virtual void applyFrame(bool display) { (void)display; }

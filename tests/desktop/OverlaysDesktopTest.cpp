@@ -1,10 +1,12 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
 #include <QImage>
+#include <QWidget>
 
 #include "DesktopTestSupport.h"
 #include "QtPanelsInstalled.h"
@@ -16,6 +18,7 @@
 #include "engine/TargetView.h"
 #include "platform/Platform.h"
 #include "platform/WindowList.h"
+#include "platform/linux/X11PanelStacking.h"
 #include "platform/Workspace.h"
 
 namespace swisky::desktop {
@@ -117,6 +120,46 @@ TEST_F(OverlaysDesktopTest, HazeSitsDirectlyBelowTheSampleApplicationsWindow) {
 
     core.axEngine.reset();
     core.displayEngine.reset();
+}
+
+// The Input holds the keyboard at the Targets' level; the canvas is brought to the front when the
+// Targets come, after The Input showed, and (without a compositor) mapped again once it has something
+// to draw: each time The Input goes back in front, where it covers a Target under it.
+TEST_F(OverlaysDesktopTest, TheKeyPanelStaysInFrontOfTheTargetsShownAfterIt) {
+    Settings::targetsColor().set(TargetsColor::rsFlamboyantFuchsia);
+    auto save = SampleApp::shared().frameOf("Save");
+    ASSERT_TRUE(save);
+    Canvas canvas;
+    canvas.setFrame(screen, true);
+    canvas.orderFrontRegardless();
+
+    auto input = Panel::create();
+    input->setLevel(Panel::kScreenSaverLevel);
+    input->setCanBecomeKey(true);
+    input->setBackgroundColor(QColor(0x20, 0xa0, 0x40));
+    input->setContentWidget(new QWidget);
+    input->setFrame(canvasFrameOf(CGRectInset(*save, -20, -6)), true);
+    input->makeKey();
+    runEventsFor(kDrawTime);
+
+    canvas.addSubview(new TargetView(canvasFrameOf(*save), true));
+    canvas.orderFrontRegardless();
+    runEventsFor(kDrawTime);
+    QImage shot = screenshot("overlays-key-panel-over-targets");
+    ASSERT_FALSE(shot.isNull());
+
+    auto order = X11PanelStacking::stackingOrder();  // bottom to top
+    auto inputAt = std::find(order.begin(), order.end(), X11PanelStacking::topLevelOf(input->windowNumber()));
+    auto canvasAt = std::find(order.begin(), order.end(), X11PanelStacking::topLevelOf(canvas.panel().windowNumber()));
+    ASSERT_NE(inputAt, order.end());
+    ASSERT_NE(canvasAt, order.end());
+    EXPECT_GT(inputAt, canvasAt) << "the canvas is above the key panel";
+    const QRgb middle = shot.pixel(int(std::lround(save->midX())), int(std::lround(save->midY())));
+    EXPECT_TRUE(isNear(middle, qRgb(0x20, 0xa0, 0x40))) << std::hex << middle << ": a Target shows over the key panel";
+
+    input->orderOut();
+    canvas.orderOut();
+    Settings::targetsColor().set(TargetsColor::findHighlight);
 }
 
 }  // namespace

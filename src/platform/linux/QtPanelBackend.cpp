@@ -241,7 +241,11 @@ private:
         } else if (!window_->mask().isEmpty()) {
             window_->clearMask();
         }
-        if (window_->isHidden()) window_->show();
+        if (window_->isHidden()) {
+            // Mapped again, the window lands on top of every other: above The Input, for one.
+            window_->show();
+            keepKeyPanelInFront();
+        }
     }
 
     QRegion drawnRegion() {

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLineEdit>
 
+#include "core/Settings.h"
 #include "input/InputTextField.h"
 #include "input/TheInputView.h"
 #include "platform/Panel.h"
+#include "platform/WindowList.h"
 #include "platform/sim/SimPanel.h"
 #include "support/ElementRecords.h"
 #include "TheInputFixture.h"
@@ -86,6 +90,31 @@ TEST_F(TheInputShowingTest, HideEndsTheOpeningAndFlushesTheTextUnlessKept) {
     theInput->value = "kept";
     theInput->hide();
     EXPECT_EQ(theInput->value.get(), "kept");
+}
+
+// The Targets come once the gathering is in, after The Input showed, and their canvas is brought to
+// the front then: The Input stays in front of it, and of the haze, wherever it stands.
+TEST_F(TheInputShowingTest, TheInputStaysInFrontOfTheTargetsAndTheHaze) {
+    sim->addProcess(100, "com.example.App", "App").addWindow().setFrame(CGRectMake(100, 100, 600, 400));
+    sim->setFocusedApplication(100);
+    sim->setFrontmost(100);
+    Settings::hazeOverWindowStyle().set(HazeOverWindowStyle::fadeOutWholeScreen);
+    engine->prepareCanvas();
+    theInput->show("", true);
+    engine->setAllElements(AccessibilityElementSet{makeElement({.title = "File", .position = {100, 100}, .size = {40, 20}})});
+    theInput->value = "file";
+    ASSERT_EQ(engine->targets().size(), 1u);
+
+    std::vector<std::int64_t> ours;
+    const std::vector<std::int64_t> panels{theInput->panel().windowNumber(), engine->canvas().panel().windowNumber(),
+                                           engine->hazeOverWindow().panel().windowNumber()};
+    const ValueList list = sim->windowList().value();
+    for (const Value& entry : list) {
+        auto number = *entry.valueForKey(kCGWindowNumber).asInteger();
+        if (std::find(panels.begin(), panels.end(), number) != panels.end()) ours.push_back(number);
+    }
+    ASSERT_FALSE(ours.empty());
+    EXPECT_EQ(ours.front(), theInput->panel().windowNumber()) << "front to back: The Input first";
 }
 
 TEST_F(TheInputShowingTest, KeptTextIsSelectedByASynthesisedSelectAllAtEachOpening) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -75,6 +76,40 @@ TEST_F(SimPanelTest, OrderedPanelsTakeTheirPlaceInTheWindowList) {
         EXPECT_EQ(panel->isVisible(), expected.size() == 4);
     }
     EXPECT_EQ(order(), (std::vector<std::int64_t>{kMenuBar, kFront, kBack})) << "a destroyed panel leaves the list";
+}
+
+// The Input (the key panel) and the Targets' canvas share the top level: a canvas brought to the front
+// after The Input showed (the Targets placed once gathered) must not cover what the user types into.
+TEST_F(SimPanelTest, APanelOrderedFrontStaysBehindAShownKeyPanelOfItsLevelOrAbove) {
+    struct Case {
+        const char* name;
+        int keyLevel;
+        int otherLevel;
+        bool keyShown;
+        bool keyInFront;
+    };
+    const Case cases[] = {
+        {"same level", 1000, 1000, true, true},
+        {"key panel above", 1000, 0, true, true},
+        {"other panel above the key panel's level", 0, 1000, true, false},
+        {"key panel ordered out", 1000, 1000, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto key = Panel::create();
+        key->setCanBecomeKey(true);
+        key->setLevel(c.keyLevel);
+        key->makeKey();
+        auto other = Panel::create();
+        other->setLevel(c.otherLevel);
+        if (!c.keyShown) key->orderOut();
+        other->orderFrontRegardless();
+        auto list = order();
+        auto keyAt = std::find(list.begin(), list.end(), key->windowNumber());
+        auto otherAt = std::find(list.begin(), list.end(), other->windowNumber());
+        ASSERT_NE(otherAt, list.end());
+        EXPECT_EQ(keyAt != list.end() && keyAt < otherAt, c.keyInFront);
+    }
 }
 
 TEST_F(SimPanelTest, EntryCarriesLevelAlphaOwnerAndTopLeftBounds) {
