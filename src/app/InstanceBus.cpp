@@ -1,9 +1,16 @@
 #include "app/InstanceBus.h"
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusMessage>
 #include <QLoggingCategory>
+#include <QObject>
+#include <QStringList>
+#include <QThread>
+
+#include <dbus/dbus.h>
+
+#include <mutex>
+#include <optional>
+#include <utility>
 
 #include "app/CommandLine.h"
 #include "platform/RunLoop.h"
@@ -13,39 +20,17 @@ Q_LOGGING_CATEGORY(swiskyInstance, "swisky.instance")
 namespace swisky {
 
 namespace {
+
 constexpr int kForwardTimeoutMs = 3000;
 constexpr qsizetype kMaxURLsPerCall = 16;
-}  // namespace
 
-InstanceBus::Forwarding InstanceBus::forward(const std::vector<std::string>& urls) {
-    auto bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !bus.interface()) return Forwarding::noInstance;
-    if (!bus.interface()->isServiceRegistered(kServiceName).value()) return Forwarding::noInstance;
-    QDBusMessage call;
-    if (urls.empty()) {
-        call = QDBusMessage::createMethodCall(kServiceName, kObjectPath, kInterface, "Reopen");
-    } else {
-        QStringList list;
-        for (const auto& url : urls) list << QString::fromStdString(url);
-        call = QDBusMessage::createMethodCall(kServiceName, kObjectPath, kInterface, "OpenURLs");
-        call << list;
-    }
-    auto reply = bus.call(call, QDBus::Block, kForwardTimeoutMs);
-    return reply.type() == QDBusMessage::ReplyMessage ? Forwarding::delivered : Forwarding::failed;
-}
+// One request from another process: URLs to open, or a reopen when there are none.
+struct Request {
+    std::vector<std::string> urls;
+};
 
-bool InstanceBus::claim() {
-    auto bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) return false;
-    if (!bus.registerObject(kObjectPath, this, QDBusConnection::ExportScriptableSlots)) return false;
-    if (bus.registerService(kServiceName)) return true;
-    bus.unregisterObject(kObjectPath);
-    return false;
-}
-
-// Anyone on the session bus may call: the list and each URL are bounded, and the work is queued so
-// that the caller has its answer at once.
-void InstanceBus::OpenURLs(const QStringList& urls) {
+// The accepted URLs of a call: the list and each URL are bounded.
+std::vector<std::string> acceptedURLs(const QStringList& urls) {
     std::vector<std::string> accepted;
     for (const auto& url : urls.mid(0, kMaxURLsPerCall)) {
         if (static_cast<std::size_t>(url.size()) > kMaxURLLength) {
@@ -54,13 +39,186 @@ void InstanceBus::OpenURLs(const QStringList& urls) {
         }
         accepted.push_back(url.toStdString());
     }
-    if (accepted.empty() || !urlsReceived) return;
-    RunLoop::main().runSoon([this, accepted] { urlsReceived(accepted); });
+    return accepted;
 }
 
-void InstanceBus::Reopen() {
-    if (!reopenReceived) return;
-    RunLoop::main().runSoon([this] { reopenReceived(); });
+}  // namespace
+
+// Shared by the bus thread, which offers requests, and the main thread, which carries out the newest.
+struct InstanceBus::State {
+    std::mutex mutex;
+    std::optional<Request> newest;
+    bool wakeQueued = false;
+    std::function<void(std::vector<std::string>)> urlsReceived;
+    std::function<void()> reopenReceived;
+
+    // Bus thread. At most one wake of the main thread is queued; a later request replaces the one
+    // it will find.
+    static void offer(const std::shared_ptr<State>& self, Request request) {
+        {
+            std::lock_guard lock(self->mutex);
+            self->newest = std::move(request);
+            if (std::exchange(self->wakeQueued, true)) return;
+        }
+        RunLoop::main().runSoon([self] { carryOutNewest(*self); });
+    }
+
+    // Main thread.
+    static void carryOutNewest(State& self) {
+        std::optional<Request> request;
+        std::function<void(std::vector<std::string>)> urlsReceived;
+        std::function<void()> reopenReceived;
+        {
+            std::lock_guard lock(self.mutex);
+            request = std::exchange(self.newest, std::nullopt);
+            self.wakeQueued = false;
+            urlsReceived = self.urlsReceived;
+            reopenReceived = self.reopenReceived;
+        }
+        if (!request) return;
+        if (!request->urls.empty()) {
+            if (urlsReceived) urlsReceived(std::move(request->urls));
+        } else if (reopenReceived) {
+            reopenReceived();
+        }
+    }
+};
+
+// The object on the bus. It lives on a thread of its own, so that calls are answered there.
+class InstanceBusObject final : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "app.swisky.Application")
+public:
+    explicit InstanceBusObject(std::shared_ptr<InstanceBus::State> state) : state_(std::move(state)) {}
+
+public slots:
+    Q_SCRIPTABLE void OpenURLs(const QStringList& urls) {
+        auto accepted = acceptedURLs(urls);
+        if (!accepted.empty()) InstanceBus::State::offer(state_, Request{std::move(accepted)});
+    }
+    Q_SCRIPTABLE void Reopen() { InstanceBus::State::offer(state_, Request{}); }
+
+private:
+    std::shared_ptr<InstanceBus::State> state_;
+};
+
+// The bus thread and the object on it, for as long as the name is ours.
+class InstanceBus::Endpoint {
+public:
+    explicit Endpoint(std::shared_ptr<State> state) : object_(new InstanceBusObject(std::move(state))) {
+        thread_.setObjectName("swisky-instance-bus");
+        object_->moveToThread(&thread_);
+        QObject::connect(&thread_, &QThread::finished, object_, &QObject::deleteLater);
+        thread_.start();
+    }
+    ~Endpoint() {
+        auto bus = QDBusConnection::sessionBus();
+        if (registered_) {
+            bus.unregisterService(kServiceName);
+            bus.unregisterObject(kObjectPath);
+        }
+        thread_.quit();
+        thread_.wait();
+    }
+    bool claim() {
+        auto bus = QDBusConnection::sessionBus();
+        if (!bus.isConnected()) return false;
+        if (!bus.registerObject(kObjectPath, object_, QDBusConnection::ExportScriptableSlots)) return false;
+        if (bus.registerService(kServiceName)) return registered_ = true;
+        bus.unregisterObject(kObjectPath);
+        return false;
+    }
+
+private:
+    QThread thread_;
+    InstanceBusObject* object_;
+    bool registered_ = false;
+};
+
+InstanceBus::InstanceBus() : state_(std::make_shared<State>()) {}
+
+InstanceBus::~InstanceBus() {
+    endpoint_.reset();
+    std::lock_guard lock(state_->mutex);
+    state_->urlsReceived = nullptr;
+    state_->reopenReceived = nullptr;
+}
+
+void InstanceBus::setURLsReceived(std::function<void(std::vector<std::string> urls)> received) {
+    std::lock_guard lock(state_->mutex);
+    state_->urlsReceived = std::move(received);
+}
+
+void InstanceBus::setReopenReceived(std::function<void()> received) {
+    std::lock_guard lock(state_->mutex);
+    state_->reopenReceived = std::move(received);
+}
+
+bool InstanceBus::claim() {
+    endpoint_ = std::make_unique<Endpoint>(state_);
+    if (endpoint_->claim()) return true;
+    endpoint_.reset();
+    return false;
+}
+
+namespace {
+
+// A private connection to the session bus through libdbus: a second swisky needs neither a Qt
+// application nor a display to hand over its request.
+struct SessionBus {
+    DBusConnection* connection = nullptr;
+    DBusError error;
+
+    SessionBus() {
+        dbus_error_init(&error);
+        connection = dbus_bus_get_private(DBUS_BUS_SESSION, &error);
+        if (connection) dbus_connection_set_exit_on_disconnect(connection, false);
+    }
+    ~SessionBus() {
+        if (connection) {
+            dbus_connection_close(connection);
+            dbus_connection_unref(connection);
+        }
+        dbus_error_free(&error);
+    }
+    std::string errorText() const { return dbus_error_is_set(&error) && error.message ? error.message : "no answer"; }
+};
+
+// libdbus refuses text that is not UTF-8: an argument's invalid bytes become replacement characters.
+std::string validUTF8(const std::string& text) { return QString::fromUtf8(text).toStdString(); }
+
+DBusMessage* requestMessage(const std::vector<std::string>& urls) {
+    DBusMessage* message = dbus_message_new_method_call(InstanceBus::kServiceName, InstanceBus::kObjectPath,
+                                                        InstanceBus::kInterface, urls.empty() ? "Reopen" : "OpenURLs");
+    if (!message || urls.empty()) return message;
+    DBusMessageIter arguments, list;
+    dbus_message_iter_init_append(message, &arguments);
+    bool appended = dbus_message_iter_open_container(&arguments, DBUS_TYPE_ARRAY, "s", &list);
+    for (const auto& url : urls) {
+        std::string text = validUTF8(url);
+        const char* chars = text.c_str();
+        appended = appended && dbus_message_iter_append_basic(&list, DBUS_TYPE_STRING, &chars);
+    }
+    appended = dbus_message_iter_close_container(&arguments, &list) && appended;
+    if (appended) return message;
+    dbus_message_unref(message);
+    return nullptr;
+}
+
+}  // namespace
+
+InstanceBus::ForwardingResult InstanceBus::forward(const std::vector<std::string>& urls) {
+    SessionBus bus;
+    if (!bus.connection || !dbus_bus_name_has_owner(bus.connection, kServiceName, &bus.error)) return {};
+    DBusMessage* message = requestMessage(urls);
+    if (!message) return {Forwarding::failed, "the request could not be written"};
+    DBusMessage* reply = dbus_connection_send_with_reply_and_block(bus.connection, message, kForwardTimeoutMs, &bus.error);
+    dbus_message_unref(message);
+    if (!reply) return {Forwarding::failed, bus.errorText()};
+    dbus_message_unref(reply);
+    return {Forwarding::delivered, {}};
 }
 
 }  // namespace swisky
+
+#include "InstanceBus.moc"

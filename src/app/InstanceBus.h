@@ -1,40 +1,53 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
-
-#include <QObject>
-#include <QStringList>
 
 namespace swisky {
 
 // One Swisky per session: the first owns Swisky's name on the session bus and answers the others,
 // which hand it their URLs (or ask it to reopen) and exit.
-class InstanceBus final : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "app.swisky.Application")
+//
+// Anyone on the session bus may call, as often as they like: calls are answered on a thread of
+// their own, whatever the main thread is doing, and requests do not pile up. Of the requests that
+// arrive before the main thread is free to carry one out, only the newest remains.
+class InstanceBus {
 public:
     static constexpr const char* kServiceName = "app.swisky.Swisky";
     static constexpr const char* kObjectPath = "/app/swisky/Application";
     static constexpr const char* kInterface = "app.swisky.Application";
 
     enum class Forwarding { noInstance, delivered, failed };
+    struct ForwardingResult {
+        Forwarding forwarding = Forwarding::noInstance;
+        // Why a Swisky that runs did not take the request, in one line.
+        std::string reason;
+    };
 
     // Hands the URLs (none: a reopen) to the Swisky that owns the name, waiting a short while for
-    // its answer. Needs a Qt application object.
-    static Forwarding forward(const std::vector<std::string>& urls);
+    // its answer. Needs no Qt application and no display.
+    static ForwardingResult forward(const std::vector<std::string>& urls);
 
-    // Takes the name and answers on it; false when another process holds it.
+    InstanceBus();
+    ~InstanceBus();
+    InstanceBus(const InstanceBus&) = delete;
+    InstanceBus& operator=(const InstanceBus&) = delete;
+
+    // Takes the name and answers on it; false when another process holds it. Main thread.
     bool claim();
 
     // Called on the main thread, after the caller has had its answer.
-    std::function<void(std::vector<std::string> urls)> urlsReceived;
-    std::function<void()> reopenReceived;
+    void setURLsReceived(std::function<void(std::vector<std::string> urls)> received);
+    void setReopenReceived(std::function<void()> received);
 
-public slots:
-    Q_SCRIPTABLE void OpenURLs(const QStringList& urls);
-    Q_SCRIPTABLE void Reopen();
+    struct State;
+
+private:
+    class Endpoint;
+    std::shared_ptr<State> state_;
+    std::unique_ptr<Endpoint> endpoint_;
 };
 
 }  // namespace swisky

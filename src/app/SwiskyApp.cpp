@@ -1,7 +1,6 @@
 #include "app/SwiskyApp.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QTimer>
 
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include "platform/QtRunLoop.h"
 #include "platform/UserDefaults.h"
 #include "platform/linux/LinuxPlatform.h"
+#include "platform/linux/XcbRootConnection.h"
 
 namespace swisky {
 
@@ -25,16 +25,23 @@ void say(const std::string& line) { std::fprintf(stderr, "swisky: %s\n", line.c_
 
 // Hands the URLs to the Swisky that runs, if one does; absent when none runs.
 std::optional<int> forwardToRunningInstance(const std::vector<std::string>& urls) {
-    switch (InstanceBus::forward(urls)) {
+    auto result = InstanceBus::forward(urls);
+    switch (result.forwarding) {
         case InstanceBus::Forwarding::noInstance:
             return std::nullopt;
         case InstanceBus::Forwarding::delivered:
             return kSuccess;
         case InstanceBus::Forwarding::failed:
-            say("Swisky runs but did not answer");
+            say("Swisky runs but did not take the request: " + result.reason);
             return kFailure;
     }
     return kFailure;
+}
+
+std::string noDisplayLine() {
+    auto display = qEnvironmentVariable("DISPLAY").toStdString();
+    if (display.empty()) return "no X11 display could be opened (DISPLAY is not set); Swisky runs on an X11 session";
+    return "no X11 display could be opened at DISPLAY=" + display.substr(0, 80) + "; Swisky runs on an X11 session";
 }
 
 std::vector<std::string> argumentsOf(int argc, char** argv) { return {argv + std::min(argc, 1), argv + argc}; }
@@ -61,19 +68,17 @@ int SwiskyApp::main(int argc, char** argv) {
             break;
     }
 
-    // Without a display Swisky cannot run, but it can still hand its URLs to the one that runs.
-    // (One Qt application per process: the session bus stops answering once its first one is gone.)
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        QCoreApplication forwarding(argc, argv);
-        if (auto forwarded = forwardToRunningInstance(command.urls)) return *forwarded;
-        say("no X11 display (DISPLAY is not set); Swisky runs on an X11 session");
+    // A Swisky that runs takes the URLs: that needs neither a display nor a Qt application (and one
+    // Qt application per process: the session bus stops answering once its first one is gone).
+    if (auto forwarded = forwardToRunningInstance(command.urls)) return *forwarded;
+    if (!x11DisplayCanBeOpened()) {
+        say(noDisplayLine());
         return kFailure;
     }
     // Swisky's windows, grabs and synthesised input are X11's, also under XWayland.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
 
     QApplication application(argc, argv);
-    if (auto forwarded = forwardToRunningInstance(command.urls)) return *forwarded;
     QApplication::setApplicationName("swisky");
     QApplication::setApplicationDisplayName("Swisky");
     QApplication::setApplicationVersion(SWISKY_VERSION);
@@ -81,17 +86,18 @@ int SwiskyApp::main(int argc, char** argv) {
     // A menu-bar application: closing its last window never quits it.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // Before the name is claimed: requests are handed to the main run loop as soon as it is ours.
+    RunLoop::install(std::make_shared<QtRunLoop>());
     InstanceBus instance;
     if (!instance.claim()) return forwardToRunningInstance(command.urls).value_or(kFailure);
 
-    RunLoop::install(std::make_shared<QtRunLoop>());
     UserDefaults::install(std::make_shared<PersistentUserDefaults>());
     installLinuxPlatform();
 
     SwiskyApp app;
     AppDelegate& delegate = app.appDelegate;
-    instance.urlsReceived = [&delegate](std::vector<std::string> urls) { delegate.openURLs(urls); };
-    instance.reopenReceived = [&delegate] { delegate.applicationShouldHandleReopen(true); };
+    instance.setURLsReceived([&delegate](std::vector<std::string> urls) { delegate.openURLs(urls); });
+    instance.setReopenReceived([&delegate] { delegate.applicationShouldHandleReopen(true); });
     QObject::connect(&application, &QGuiApplication::lastWindowClosed,
                      [&delegate] { delegate.applicationShouldTerminateAfterLastWindowClosed(); });
     QTimer::singleShot(0, [&delegate, urls = command.urls] {

@@ -9,6 +9,15 @@ namespace {
 constexpr std::string_view kOpen = "swisky://openTheInput";
 constexpr std::string_view kClose = "swisky://closeTheInput";
 constexpr std::string_view kToggle = "swisky://toggleTheInput";
+// The longest prefix of at most `bytes` that does not split a UTF-8 sequence.
+std::string utf8Prefix(std::string text, std::size_t bytes) {
+    if (text.size() <= bytes) return text;
+    std::size_t end = bytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    text.resize(end);
+    return text;
+}
+
 }  // namespace
 
 URLCommand urlCommandFor(std::string_view absoluteString, bool theInputIsVisible) {
@@ -30,7 +39,7 @@ std::optional<std::string> withQueryValue(std::string_view url) {
         QByteArray name = equals < 0 ? item : item.left(equals);
         if (QByteArray::fromPercentEncoding(name) != "with") continue;
         if (equals < 0) return std::nullopt;
-        return QByteArray::fromPercentEncoding(item.mid(equals + 1)).toStdString();
+        return utf8Prefix(QByteArray::fromPercentEncoding(item.mid(equals + 1)).toStdString(), kMaxWithTextBytes);
     }
     return std::nullopt;
 }

@@ -17,8 +17,13 @@ URLCommand urlCommandFor(std::string_view absoluteString, bool theInputIsVisible
 // Whether the command takes The Input's text from the URL's `with` query item (close never does).
 bool urlCommandReadsWith(URLCommand command);
 
-// The percent-decoded value of the URL's first query item named `with`; absent when the URL cannot
-// be read, has no query, no such item, or the item has no "=" (and so no value).
+// The most of a `with` value that becomes The Input's text, in bytes of UTF-8: any caller on the
+// session bus can send one, and each character costs layout and matching work.
+inline constexpr std::size_t kMaxWithTextBytes = 1024;
+
+// The percent-decoded value of the URL's first query item named `with`, cut to kMaxWithTextBytes
+// at a character boundary; absent when the URL cannot be read, has no query, no such item, or the
+// item has no "=" (and so no value).
 std::optional<std::string> withQueryValue(std::string_view url);
 
 }  // namespace swisky

@@ -18,4 +18,10 @@ std::optional<XcbRootConnection> connectToRootWindow() {
     return XcbRootConnection{connection, screens.data->root};
 }
 
+bool x11DisplayCanBeOpened() {
+    auto root = connectToRootWindow();
+    if (root) xcb_disconnect(root->connection);
+    return root.has_value();
+}
+
 }  // namespace swisky

@@ -15,4 +15,7 @@ struct XcbRootConnection {
 // Absent when the display cannot be reached or names no such screen; the caller owns the connection.
 std::optional<XcbRootConnection> connectToRootWindow();
 
+// Whether the display named by DISPLAY can be reached now (a connection made and closed again).
+bool x11DisplayCanBeOpened();
+
 }  // namespace swisky

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QString>
+
 #include "core/URLCommand.h"
 
 namespace swisky {
@@ -71,10 +73,19 @@ TEST(URLCommand, WithQueryValue) {
     }
 }
 
-TEST(URLCommand, AMegabyteURLIsReadWithoutTrouble) {
+// Whoever calls, The Input gets at most kMaxWithTextBytes of text, never a split character.
+TEST(URLCommand, ALongWithTextIsCutAtACharacterBoundary) {
     std::string url = "swisky://openTheInput?with=" + std::string(1 << 20, 'a');
-    EXPECT_EQ(withQueryValue(url)->size(), std::size_t{1} << 20);
+    EXPECT_EQ(withQueryValue(url), std::string(kMaxWithTextBytes, 'a'));
     EXPECT_EQ(urlCommandFor(url, false), URLCommand::open);
+
+    std::string emoji;  // a woman technologist: four bytes, three, four
+    for (int i = 0; i < 5000; ++i) emoji += "%F0%9F%91%A9%E2%80%8D%F0%9F%92%BB";
+    auto text = withQueryValue("swisky://openTheInput?with=" + emoji);
+    ASSERT_TRUE(text);
+    EXPECT_LE(text->size(), kMaxWithTextBytes);
+    EXPECT_GT(text->size(), kMaxWithTextBytes - 4);
+    EXPECT_EQ(QString::fromStdString(*text).toStdString(), *text) << "a character was split";
 }
 
 }  // namespace
