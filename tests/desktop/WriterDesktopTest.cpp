@@ -26,8 +26,13 @@ constexpr const char* kHeading = "Harbour report";
 constexpr auto kStartTime = 90s;
 constexpr auto kGatherTime = 15s;
 
-// A flat OpenDocument text of two paragraphs.
+constexpr const char* kFiller = "Filler line of the harbour report";
+constexpr int kFillerLines = 60;
+
+// A flat OpenDocument text of two paragraphs and a heading, then more lines than the window shows.
 void writeDocument(const std::string& path) {
+    std::string filler;
+    for (int line = 1; line <= kFillerLines; ++line) filler += "  <text:p>" + std::string(kFiller) + " " + std::to_string(line) + "</text:p>\n";
     std::ofstream document(path);
     document << R"(<?xml version="1.0" encoding="UTF-8"?>
 <office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
@@ -37,6 +42,7 @@ void writeDocument(const std::string& path) {
   <text:p>)" << kParagraph << R"(</text:p>
   <text:p>A second line of plain words</text:p>
   <text:h text:outline-level="1">)" << kHeading << R"(</text:h>
+)" << filler << R"(
  </office:text></office:body>
 </office:document>
 )";
@@ -93,6 +99,33 @@ TEST_F(WriterDesktopTest, AParagraphsAndAHeadingsTextsAreSearchable) {
     ASSERT_NE(heading, elements->end()) << "the heading's text is not among the gathered texts";
     EXPECT_EQ(heading->role(), Role::staticText);
     EXPECT_GT(heading->position().y, paragraph->position().y + paragraph->size().height);
+}
+
+// The last line the window shows is cut by its bottom edge: LibreOffice reports the paragraph's shown
+// strip across the whole page, and the Target belongs on the shown part of the text, where every
+// other line's Target starts too.
+TEST_F(WriterDesktopTest, APartlyShownParagraphIsATargetOnItsText) {
+    // The lines shown, top to bottom; Writer may still be laying the page out just after it opened.
+    std::optional<AccessibilityElementSet> elements;
+    std::vector<const AccessibilityElement*> lines;
+    auto lastLineStartsWithTheOthers = [&] {
+        lines.clear();
+        if (!(elements = gather())) return false;
+        for (const auto& element : *elements)
+            if (element.value().value_or("").starts_with(kFiller)) lines.push_back(&element);
+        std::sort(lines.begin(), lines.end(), [](auto* a, auto* b) { return a->position().y < b->position().y; });
+        return lines.size() >= 3 && lines.back()->position().x == lines.front()->position().x;
+    };
+    EXPECT_TRUE(waitUntil(lastLineStartsWithTheOthers, 10s)) << "the last line's Target spans the page";
+    ASSERT_TRUE(elements);
+    SCOPED_TRACE(describe(*elements));
+    ASSERT_GE(lines.size(), 3u);
+    const auto* last = lines.back();
+    const auto* full = lines.front();
+    EXPECT_LE(last->size().width, full->size().width + 20);
+    auto window = activeXWindowFrame();
+    ASSERT_TRUE(window);
+    EXPECT_LE(last->frame().maxY(), window->maxY());
 }
 
 // The formatting toolbar sits one toolbar row below the standard one: a frame off by that much lands

@@ -181,12 +181,16 @@ std::string trimmed(const std::string& text) {
 }
 
 // Where a block's own text is drawn (a heading's or a paragraph's frame spans the page's width): the
-// text's frame where the toolkit told it and it lies in the block, else the block's.
+// text's frame where the toolkit told it and it lies in the block, else the block's. A block cut by
+// the window's edge reports only its shown part (LibreOffice), while its text's frame is the whole
+// line: the text's part inside the block is what is shown of it.
 CGRect ownTextFrame(const AtspiNode& block) {
     const auto& text = block.textExtents;
     if (!block.has(AtspiField::textExtents) || text.size.width <= 0 || text.size.height <= 0) return block.extents;
     const CGPoint centre{text.origin.x + text.size.width / 2, text.origin.y + text.size.height / 2};
-    return CGRectContainsPoint(block.extents, centre) ? text : block.extents;
+    if (CGRectContainsPoint(block.extents, centre)) return text;
+    const auto shown = CGRectIntersection(block.extents, text);
+    return shown.size.width > 0 && shown.size.height > 0 ? shown : block.extents;
 }
 
 // The static text standing for what a block holds itself, where that text is drawn; every fact is

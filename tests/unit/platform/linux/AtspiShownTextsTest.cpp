@@ -424,6 +424,22 @@ TEST(AtspiShownTextsTest, ABlocksOwnTextSitsWhereItIsDrawn) {
     }
 }
 
+// LibreOffice Writer's last paragraph on the screen, cut by the window's bottom edge: its frame is the
+// page-wide strip still shown, its text's frame the whole line. The Target is the text's shown part.
+TEST(AtspiShownTextsTest, APartlyShownParagraphSitsOnTheShownPartOfItsText) {
+    Tree tree;
+    auto root = tree.add({}, atspiRole::frame, "long.fodt - LibreOffice Writer", {{0, 0}, {1600, 1000}});
+    auto paragraph = tree.add(root, kParagraph, "", {{367, 945}, {793, 8}});
+    auto& node = tree.nodes.at(paragraph);
+    node.text = "Paragraph number 40 of the harbour report, with a few words.";
+    node.textExtents = {{442, 945}, {511, 19}};
+    for (auto field : {F::text, F::textExtents}) node.set(field);
+
+    settleShownTexts(tree.nodes);
+
+    EXPECT_EQ(tree[paragraph].extents, (CGRect{{442, 945}, {511, 8}}));
+}
+
 // A nameless heading's text is read behind the text interface, once the heading is known to offer it.
 TEST(AtspiShownTextsTest, ANamelessHeadingsTextIsAskedThroughItsTextInterface) {
     AtspiNode heading;
