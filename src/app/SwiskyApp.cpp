@@ -13,6 +13,7 @@
 #include "platform/QtRunLoop.h"
 #include "platform/UserDefaults.h"
 #include "platform/linux/LinuxPlatform.h"
+#include "platform/linux/X11DisplayLoss.h"
 #include "platform/linux/XcbRootConnection.h"
 
 namespace swisky {
@@ -102,6 +103,7 @@ int SwiskyApp::main(int argc, char** argv) {
                      [&delegate] { delegate.applicationShouldTerminateAfterLastWindowClosed(); });
     QTimer::singleShot(0, [&delegate, urls = command.urls] {
         delegate.applicationDidFinishLaunching();
+        keepDisplayLossExitFirst();
         if (!urls.empty()) delegate.openURLs(urls);
     });
     const int status = application.exec();

@@ -20,7 +20,7 @@
 #include "platform/Workspace.h"
 
 // Requests from other processes: second swiskys on the command line and callers on the session bus,
-// many at once, with a display or without.
+// many at once, with a display or without; and the X server going away under a running Swisky.
 namespace swisky::desktop {
 namespace {
 
@@ -256,6 +256,66 @@ TEST(SwiskyInstanceDesktopTest, ABurstOfBusCallsLeavesSwiskyAnsweringAndItsMemor
     std::cout << "resident memory " << before / 1024 << " MB before the burst, " << after / 1024 << " MB after\n";
     EXPECT_LT(after - before, 20 * 1024);
     EXPECT_TRUE(swisky.runs());
+}
+
+// A private X server for one Swisky, killed under it.
+class DisposableXServer {
+public:
+    // Xvfb picks a free display number and writes it to the pipe once it accepts connections.
+    bool start() {
+        int pipe[2];
+        if (::pipe(pipe) != 0) return false;
+        server.start("Xvfb", {"-displayfd", QString::number(pipe[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+        ::close(pipe[1]);
+        std::string number;
+        pollfd readable{pipe[0], POLLIN, 0};
+        char buffer[16];
+        while (number.find('\n') == std::string::npos && ::poll(&readable, 1, 5000) == 1) {
+            auto count = ::read(pipe[0], buffer, sizeof buffer);
+            if (count <= 0) break;
+            number.append(buffer, static_cast<std::size_t>(count));
+        }
+        ::close(pipe[0]);
+        display = ":" + QString::fromStdString(number).trimmed();
+        return number.find('\n') != std::string::npos;
+    }
+    void kill() {
+        server.kill();
+        server.waitForFinished(3000);
+    }
+    ~DisposableXServer() {
+        if (server.state() != QProcess::NotRunning) kill();
+    }
+    QProcess server;
+    QString display;
+};
+
+// The X server goes away under Swisky: every one of its X connections dies at once. One line, exit
+// code 1 and the process gone within a second, every time.
+TEST(SwiskyInstanceDesktopTest, TheXServerGoingAwayEndsSwiskyCleanlyEveryTime) {
+    if (!runTool("which", {"Xvfb"})) GTEST_SKIP() << "Xvfb is not installed";
+    for (int run = 0; run < 10; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        ASSERT_TRUE(waitUntil([] { return !swiskyOwnsItsName(); }, kAnswerTime)) << "the last Swisky kept its name";
+        DisposableXServer server;
+        ASSERT_TRUE(server.start());
+        SwiskyProcess swisky(server.display);
+        swisky.process.setProcessChannelMode(QProcess::SeparateChannels);
+        ASSERT_TRUE(swisky.start());
+        runEventsFor(std::chrono::milliseconds(300 + 150 * run));  // at a different point of its start each time
+        // Every other time with The Input open: its keyboard grab held and its windows mapped.
+        if (run % 2) QDBusConnection::sessionBus().send(openURLsCall("swisky://openTheInput?with=save"));
+        runEventsFor(100ms);
+        server.kill();
+        QElapsedTimer gone;
+        gone.start();
+        ASSERT_TRUE(swisky.process.waitForFinished(1000)) << "Swisky hung once the X server was gone";
+        auto outcome = finishedOutcome(swisky.process);
+        std::cout << "run " << run << ": gone after " << gone.elapsed() << " ms\n";
+        EXPECT_EQ(outcome.code, 1) << outcome.errors.toStdString();
+        EXPECT_EQ(outcome.errors.count("the X11 display went away"), 1) << outcome.errors.toStdString();
+        EXPECT_FALSE(outcome.errors.contains("Sanitizer")) << outcome.errors.toStdString();
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/linux/LinuxPlatform.h"
 
+#include <QGuiApplication>
+
 #include <unistd.h>
 
 #include "platform/Platform.h"
@@ -8,6 +10,7 @@
 #include "platform/linux/AtspiAccessibility.h"
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/QtPanelBackend.h"
+#include "platform/linux/X11DisplayLoss.h"
 #include "platform/linux/X11GlobalShortcuts.h"
 #include "platform/linux/X11WindowServer.h"
 #include "platform/linux/XkbKeyboardLayout.h"
@@ -30,6 +33,15 @@ void prepareFrontWindow(std::weak_ptr<AtspiAccessibility> weak, pid_t pid, int a
             RunLoop::main().runAfter(kPreparePause, [weak, pid, attemptsLeft] { prepareFrontWindow(weak, pid, attemptsLeft - 1); });
         });
     });
+}
+
+// After the backends and the task pool exist: their exit handlers must never run while the display
+// goes (their threads may still be using what those handlers free).
+void routeDisplayLossOfThisProcess() {
+    ThreadPool::shared();
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    routeDisplayLossToOneExit(x11 ? x11->connection() : nullptr);
+    if (qGuiApp) QObject::connect(qGuiApp, &QObject::destroyed, [] { forgetQtConnection(); });
 }
 
 }  // namespace
@@ -67,6 +79,7 @@ void installLinuxPlatform() {
     backends.panels = std::make_shared<QtPanelBackend>();
     backends.globalShortcuts = X11GlobalShortcuts::create();
     Platform::install(std::move(backends));
+    routeDisplayLossOfThisProcess();
 }
 
 }  // namespace swisky
