@@ -104,6 +104,26 @@ TEST_F(Gtk4DesktopTest, ControlsAreGatheredWhereTheyAreDrawn) {
         << "the click did not check the second check button";
 }
 
+// The video's controls (play, time, position, volume) lie in a revealer over the picture, undrawn until
+// the pointer moves over the video, and GTK marks them visible all the same: no Target over the black
+// video. The pointer stays away from it.
+TEST_F(Gtk4DesktopTest, TheVideosHiddenControlsAreNoTargets) {
+    runTool("xdotool", {"mousemove", "5", "995"});
+    auto elements = gather();
+    ASSERT_TRUE(elements);
+    SCOPED_TRACE(describe(*elements));
+    // The video: the picture one row high, as wide as the text styles' frame below it.
+    auto video = std::find_if(elements->begin(), elements->end(), [](const auto& e) {
+        return e.roleDescription() == "image" && e.size().width > 200 && e.size().height < 100;
+    });
+    ASSERT_NE(video, elements->end());
+    for (const auto& element : *elements) {
+        if (&element == &*video || element.roleDescription() == "image") continue;
+        EXPECT_FALSE(CGRectContainsPoint(video->frame(), centreOf(element)))
+            << element.roleDescription() << " " << element.title().value_or("") << " over the video";
+    }
+}
+
 // The texts are the ones drawn: an entry's placeholder and typed text, a tab's label (GTK names tabs "Tab" and keeps
 // the mnemonic's underscore in "Page _1"), one Target per check button (not one more on its label),
 // no class names such as "GtkEntry" standing in for missing names, and no check button described as

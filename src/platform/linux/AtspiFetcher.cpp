@@ -41,6 +41,8 @@ bool ready(const AtspiNode& node, AtspiField field) {
             return node.settled(F::chosenItem);
         case F::textExtents:
             return node.settled(F::text);
+        case F::pickedAtCentre:
+            return node.settled(F::extents);
         default:
             return true;
     }
@@ -68,6 +70,9 @@ bool inheritFailure(AtspiNode& node, AtspiField field) {
             break;
         case F::textExtents:
             prerequisite = F::text;
+            break;
+        case F::pickedAtCentre:
+            prerequisite = F::extents;
             break;
         default:
             return false;
@@ -476,6 +481,15 @@ void AtspiFetcher::send(AtspiNode& node, AtspiField field, AtspiDeadline deadlin
             node.descriptionIsPlaceholder = bus_.toolkitRules(ref.bus).descriptionIsPlaceholder;
             node.set(field);
             break;
+        case F::pickedAtCentre: {
+            // In the toolkit's own units, as the frame was reported (before any scaling of ours).
+            const double scale = bus_.frameScale(ref.bus);
+            const auto x = static_cast<std::int32_t>(node.extents.midX() / scale);
+            const auto y = static_cast<std::int32_t>(node.extents.midY() / scale);
+            issue(request, std::move(AtspiWireCall(ref, "org.a11y.atspi.Component", "GetAccessibleAtPoint").add(x).add(y).add(0U)),
+                  node, field, 0, deadline);
+            break;
+        }
         default:
             break;
     }
@@ -606,6 +620,9 @@ void AtspiFetcher::receive(Pending& pending, AtspiWireReply* answer) {
             break;
         case F::chosenText:
             node.chosenText = boundedText(reply.text());
+            break;
+        case F::pickedAtCentre:
+            node.pickedAtCentre = !reply.ref().isNull();
             break;
         case F::placeholder:
             // GTK and Firefox name it one way, Chromium the other.

@@ -51,6 +51,9 @@ enum class AtspiField : int {
     properties,
     // Where the text itself is drawn, read after the text (its length in characters is the end).
     textExtents,
+    // Whether the toolkit finds the element at its own centre (a hit test asked of the element itself,
+    // read after its frame): GTK 4 finds nothing in a widget it does not draw.
+    pickedAtCentre,
     count
 };
 
@@ -95,6 +98,7 @@ struct AtspiNode {
     // A text whose pieces are static texts of their own, or a cell whose members are the cells drawn
     // (set in a snapshot): it stands for a group.
     bool textInChildren = false;
+    bool pickedAtCentre = false;
     // Its frame spans its showing members' (set in a snapshot): its toolkit knew none.
     bool framedByMembers = false;
     // The toolkit puts an entry's placeholder where others put the tooltip.

@@ -165,7 +165,9 @@ void takeTheTextOfItsEntry(AtspiNode& comboBox, NodeMap& nodes) {
     comboBox.set(AtspiField::chosenText);
 }
 
-void hide(AtspiNode& node, NodeMap& nodes) {
+}  // namespace
+
+void stopShowing(AtspiNode& node, NodeMap& nodes) {
     node.states &= ~atspiState::bit(atspiState::showing);
     auto parent = nodes.find(node.parent);
     if (parent == nodes.end()) return;
@@ -173,6 +175,8 @@ void hide(AtspiNode& node, NodeMap& nodes) {
     for (std::size_t i = 0; i < siblings.children.size() && i < siblings.childStates.size(); ++i)
         if (siblings.children[i] == node.ref) siblings.childStates[i] &= ~atspiState::bit(atspiState::showing);
 }
+
+namespace {
 
 std::string trimmed(const std::string& text) {
     auto first = std::find_if_not(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); });
@@ -381,7 +385,7 @@ void settleShownTexts(NodeMap& nodes) {
             takeTheTextOfItsEntry(node, nodes);
         }
     }
-    for (auto* node : hidden) hide(*node, nodes);
+    for (auto* node : hidden) stopShowing(*node, nodes);
     giveBlocksTheirOwnText(nodes);
 }
 

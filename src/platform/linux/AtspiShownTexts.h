@@ -29,6 +29,9 @@ namespace swisky {
 //   text is drawn when its frame was read (missingTextFrameFields).
 void settleShownTexts(std::unordered_map<AtspiRef, AtspiNode, AtspiRefHash>& nodes);
 
+// The element stops showing, in its own states and in its parent's list of its members' states.
+void stopShowing(AtspiNode& node, std::unordered_map<AtspiRef, AtspiNode, AtspiRefHash>& nodes);
+
 // The facts still to read of a nameless heading or block quote for its text (LibreOffice's headings
 // and Firefox's block quotes hold it only behind the text interface): its interfaces, then its text.
 AtspiFields missingBlockTextFields(const AtspiNode& node);

@@ -12,6 +12,7 @@
 #include "platform/linux/AtspiLayoutPrompt.h"
 #include "platform/linux/AtspiListSlice.h"
 #include "platform/linux/AtspiNodeAttributes.h"
+#include "platform/linux/AtspiOverlays.h"
 #include "platform/linux/AtspiReply.h"
 #include "platform/linux/AtspiRoles.h"
 #include "platform/linux/AtspiShownTexts.h"
@@ -130,6 +131,7 @@ AtspiSnapshotRef AtspiSnapshotBuilder::build(const AtspiRef& window, AtspiDeadli
     keepSubtree(window, nodes);
     deriveFromNeighbours(nodes);
     fetchShowingDetails(nodes, deadline);
+    hideUndrawnLayers(window, nodes, deadline);
     settleShownTexts(nodes);
     auto seams = reconcileFrames(window, nodes);
     frameFromMembers(window, nodes);
@@ -325,6 +327,16 @@ void AtspiSnapshotBuilder::fetchShowingDetails(NodeMap& nodes, AtspiDeadline dea
             roleNames_.find(ref.bus, node.role, node.localizedRole))
             node.set(F::localizedRole);
     }
+}
+
+void AtspiSnapshotBuilder::hideUndrawnLayers(const AtspiRef& window, NodeMap& nodes, AtspiDeadline deadline) {
+    if (!bus_.toolkitRules(window.bus).showingOnlyOnWindows) return;
+    auto leaves = overlaidLeaves(nodes);
+    if (leaves.empty()) return;
+    std::vector<AtspiFetcher::Request> requests;
+    for (const auto& ref : leaves) requests.push_back({&nodes.at(ref), fieldBit(F::pickedAtCentre)});
+    AtspiFetcher(bus_, roleNames_, AtspiFetcher::Patience::deadline).fetch(requests, deadline);
+    hideUnpicked(nodes, leaves);
 }
 
 // Frames relative to the window (GTK 4) become screen coordinates, measured against the X window.

@@ -45,6 +45,9 @@ private:
     void keepSubtree(const AtspiRef& window, NodeMap& nodes);
     void deriveFromNeighbours(NodeMap& nodes);
     void fetchShowingDetails(NodeMap& nodes, AtspiDeadline deadline);
+    // GTK 4 tells an undrawn widget from a drawn one only by a hit test: the leaves of layers drawn over
+    // other widgets (AtspiOverlays) are asked, and those not found where they are stop showing.
+    void hideUndrawnLayers(const AtspiRef& window, NodeMap& nodes, AtspiDeadline deadline);
     void placeOnScreen(const AtspiRef& window, NodeMap& nodes);
 
     AtspiBus& bus_;
