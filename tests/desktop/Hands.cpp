@@ -104,4 +104,12 @@ std::vector<std::string> modifierKeysDown() {
     return down;
 }
 
+void releaseModifierKeys() {
+    auto held = modifierKeysDown();
+    if (held.empty()) return;
+    Hands hands;
+    for (const auto& key : held) hands.up(key);
+    hands.perform();
+}
+
 }  // namespace swisky::desktop

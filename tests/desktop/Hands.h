@@ -43,5 +43,7 @@ private:
 
 // The modifier keys (Shift, Control, Alt, Super, ...) the X server holds down now; empty when none.
 std::vector<std::string> modifierKeysDown();
+// Lets go of every modifier key held down, so that one test's stuck key does not spoil the next.
+void releaseModifierKeys();
 
 }  // namespace swisky::desktop

@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <random>
 
+#include <QLineEdit>
+
 #include "DesktopTestSupport.h"
 #include "Hands.h"
 #include "TheInputWiring.h"
 #include "core/AppCore.h"
 #include "core/ToggleWith.h"
+#include "input/InputTextField.h"
 #include "input/LocalMonitorController.h"
 #include "input/TheInput.h"
+#include "input/TheInputView.h"
 #include "input/ToggleTheInput.h"
 #include "platform/GlobalShortcutRegistry.h"
 #include "platform/Panel.h"
@@ -68,6 +72,7 @@ protected:
             AppCore::shared().localMonitorController.reset();
         });
         EXPECT_EQ(modifierKeysDown(), std::vector<std::string>{}) << "a modifier was left down";
+        releaseModifierKeys();
     }
 
     static GlobalShortcutRegistry& registry() { return GlobalShortcutRegistry::shared(); }
@@ -168,6 +173,64 @@ TEST_F(KeyboardPathDesktopTest, AnEscapeRightAfterTheShortcutClosesTheInput) {
         ASSERT_TRUE(opensWithin(i));
         EXPECT_TRUE(closesWithin()) << "try " << i << ": The Input stayed open";
     }
+}
+
+// With "Don't flush The Input" on, the text kept from the last opening is selected at the next, which
+// a person opens with Shift still down: the synthesised select-all must not carry it.
+TEST_F(KeyboardPathDesktopTest, TheKeptTextIsSelectedWhenTheShortcutOpensTheInput) {
+    theInput->dontFlushTheInput = true;
+    struct Flush {
+        TheInput& input;
+        ~Flush() { input.dontFlushTheInput = false; }
+    } flushAgain{*theInput};
+    Hands hands;
+    pressShortcut(hands, {120ms, 10ms}).wait(50ms).type("save", 30ms).perform();
+    ASSERT_TRUE(opensWithin(1));
+    ASSERT_TRUE(waitUntil([&] { return theInput->value.get() == "save"; }, 2s)) << theInput->value.get();
+    hands.down("Escape").up("Escape").perform();
+    ASSERT_TRUE(closesWithin());
+    for (auto hold : {80ms, 250ms}) {
+        SCOPED_TRACE(hold.count());
+        int opening = appearances + 1;
+        pressShortcut(hands, {hold, 15ms}).perform();
+        ASSERT_TRUE(opensWithin(opening));
+        auto& field = theInput->view().textField().lineEdit();
+        EXPECT_TRUE(waitUntil([&] { return field.selectedText() == "save"; }, 2s))
+            << "selected: \"" << field.selectedText().toStdString() << "\"";
+        hands.down("Escape").up("Escape").perform();
+        ASSERT_TRUE(closesWithin());
+    }
+}
+
+// The double-click row, Ctrl+Alt+Super+Return, let go of as hands do: the modifiers come up a few
+// milliseconds after Return, while the double click is still being written. None may stay down, and
+// the shortcut opens The Input again afterwards.
+TEST_F(KeyboardPathDesktopTest, TheDoubleClickRowLeavesNoModifierDown) {
+    auto notes = app().frameOf("Notes");
+    ASSERT_TRUE(notes);
+    ASSERT_TRUE(runTool("xdotool", {"mousemove", std::to_string(int(notes->midX())), std::to_string(int(notes->midY()))}));
+    Hands hands;
+    struct Pace {
+        milliseconds returnHeld, letGo;
+    };
+    // Let go while the double click is still being written (its second click follows 40 ms after
+    // the first), and after it.
+    for (auto [returnHeld, letGo] : {Pace{10ms, 0ms}, Pace{15ms, 10ms}, Pace{30ms, 20ms}, Pace{80ms, 5ms}}) {
+        SCOPED_TRACE(std::to_string(returnHeld.count()) + " ms on Return, let go " + std::to_string(letGo.count()) +
+                     " ms after");
+        int opening = appearances + 1;
+        pressShortcut(hands, {100ms, 10ms}).perform();
+        ASSERT_TRUE(opensWithin(opening));
+        hands.down("Control_L").down("Alt_L").down("Super_L").wait(30ms).down("Return").wait(returnHeld).up("Return")
+            .wait(letGo).up("Super_L").up("Alt_L").up("Control_L").perform();
+        ASSERT_TRUE(closesWithin());
+        runEventsFor(200ms);  // the double click's second write is out
+        EXPECT_EQ(modifierKeysDown(), std::vector<std::string>{});
+        releaseModifierKeys();
+    }
+    int opening = appearances + 1;
+    pressShortcut(hands, {100ms, 10ms}).perform();
+    EXPECT_TRUE(opensWithin(opening)) << "the shortcut no longer opens The Input";
 }
 
 }  // namespace

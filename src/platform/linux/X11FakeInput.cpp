@@ -22,42 +22,37 @@ std::optional<std::pair<unsigned, bool>> xButtonOf(CGEventType type) {
     }
 }
 
-// Held modifiers the flags lack are released for the button (an Alt-click moves windows in many
-// window managers) and pressed again after it; modifiers the flags name are pressed for it.
-void appendButtonWithFlags(std::vector<X11FakeInput>& input, X11FakeInput button, CGEventFlags flags,
-                           const std::vector<X11HeldModifier>& held) {
-    unsigned wanted = xStateOfEventFlags(flags), heldBits = 0;
+// Held modifiers the flags lack are released for the item (an Alt-click moves windows in many
+// window managers, a held Shift turns Ctrl+A into Ctrl+Shift+A) and pressed again after it;
+// modifiers the flags name are pressed for it.
+void appendWithFlags(std::vector<X11FakeInput>& input, X11FakeInput item, const std::vector<X11HeldModifier>& held) {
+    unsigned wanted = xStateOfEventFlags(item.flags), heldBits = 0;
     std::vector<unsigned> released, pressed;
     for (auto [key, bit] : held) {
         heldBits |= bit;
         if (!(wanted & bit)) released.push_back(key);
     }
-    for (auto key : xModifierKeysOf(flags & eventFlagsOfXState(wanted & ~heldBits))) pressed.push_back(key);
+    for (auto key : xModifierKeysOf(item.flags & eventFlagsOfXState(wanted & ~heldBits))) pressed.push_back(key);
+    item.carriesFlags = false;
+    item.flags = 0;
     for (auto key : released) input.push_back(X11FakeInput::key(key, false));
     for (auto key : pressed) input.push_back(X11FakeInput::key(key, true));
-    input.push_back(button);
+    input.push_back(item);
     for (auto it = pressed.rbegin(); it != pressed.rend(); ++it) input.push_back(X11FakeInput::key(*it, false));
     for (auto key : released) input.push_back(X11FakeInput::key(key, true));
 }
 
-// A key down presses the event's modifiers around the key and releases them again, so that a key
-// up posted without flags never leaves a modifier held.
+// A key up carries no flags: the key down released whatever it pressed.
 std::vector<X11FakeInput> keyInputOf(const CGEvent& event) {
     auto key = xKeyCodeOfVirtualKey(event.keyCode);
     if (!key) return {};
     if (event.type == CGEventType::keyUp) return {X11FakeInput::key(*key, false)};
-    std::vector<X11FakeInput> input;
-    auto modifiers = xModifierKeysOf(event.flags);
-    for (auto modifier : modifiers) input.push_back(X11FakeInput::key(modifier, true));
-    input.push_back(X11FakeInput::key(*key, true));
-    for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) input.push_back(X11FakeInput::key(*it, false));
-    return input;
+    return {X11FakeInput::key(*key, true).carrying(event.flags)};
 }
 
 }  // namespace
 
-std::vector<X11FakeInput> fakeInputOf(const CGEvent& event,
-                                      const std::function<std::vector<X11HeldModifier>()>& heldModifiers) {
+std::vector<X11FakeInput> fakeInputOf(const CGEvent& event) {
     switch (event.type) {
         case CGEventType::mouseMoved:
         case CGEventType::leftMouseDragged:
@@ -68,10 +63,22 @@ std::vector<X11FakeInput> fakeInputOf(const CGEvent& event,
     }
     auto button = xButtonOf(event.type);
     if (!button) return {};  // nothing else is ever posted
-    std::vector<X11FakeInput> input{X11FakeInput::motion(event.location)};
-    appendButtonWithFlags(input, X11FakeInput::button(button->first, button->second), event.flags,
-                          heldModifiers ? heldModifiers() : std::vector<X11HeldModifier>{});
-    return input;
+    return {X11FakeInput::motion(event.location), X11FakeInput::button(button->first, button->second).carrying(event.flags)};
+}
+
+std::vector<X11FakeInput> withHeldModifiersResolved(const std::vector<X11FakeInput>& input,
+                                                    const std::function<std::vector<X11HeldModifier>()>& heldModifiers) {
+    std::optional<std::vector<X11HeldModifier>> held;
+    std::vector<X11FakeInput> resolved;
+    for (const auto& item : input) {
+        if (!item.carriesFlags) {
+            resolved.push_back(item);
+            continue;
+        }
+        if (!held) held = heldModifiers ? heldModifiers() : std::vector<X11HeldModifier>{};
+        appendWithFlags(resolved, item, *held);
+    }
+    return resolved;
 }
 
 }  // namespace swisky

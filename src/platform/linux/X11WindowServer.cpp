@@ -24,7 +24,9 @@ int windowLayerOf(const X11ClientWindow& window, double rootHeight) {
 X11WindowServer::X11WindowServer(std::unique_ptr<X11Connection> connection, std::function<double()> firstScreenHeight)
     : connection_(std::move(connection)),
       firstScreenHeight_(std::move(firstScreenHeight)),
-      batch_([connection = connection_.get()](const std::vector<X11FakeInput>& input) { connection->send(input); }) {}
+      batch_([connection = connection_.get()](const std::vector<X11FakeInput>& input) {
+          connection->send(withHeldModifiersResolved(input, [connection] { return connection->heldModifierKeys(); }));
+      }) {}
 
 std::optional<ValueList> X11WindowServer::windowList() {
     if (!connection_) return std::nullopt;
@@ -55,7 +57,7 @@ ValueDict X11WindowServer::windowInfo(const X11ClientWindow& window, double root
 // server as X11InputBatch writes them.
 void X11WindowServer::post(const CGEvent& event) {
     if (!connection_) return;
-    batch_.add(fakeInputOf(event, [this] { return connection_->heldModifierKeys(); }));
+    batch_.add(fakeInputOf(event));
 }
 
 CFMachPortRef X11WindowServer::createEventTap(CGEventMask mask, CGEventTapCallBack callback) {

@@ -2,7 +2,9 @@
 
 #include "platform/linux/EvdevKeyCodes.h"
 #include "platform/linux/LinuxModifiers.h"
+#include "platform/ManualRunLoop.h"
 #include "platform/linux/X11FakeInput.h"
+#include "platform/linux/X11InputBatch.h"
 
 namespace swisky {
 namespace {
@@ -13,6 +15,13 @@ constexpr CGPoint kAt{40, 50};
 constexpr CGKeyCode kReturn = 0x24;
 const X11HeldModifier kAltHeld{kXKeyCodeAltL, kXMod1Mask};
 const X11HeldModifier kCtrlHeld{kXKeyCodeControlL, kXControlMask};
+const X11HeldModifier kShiftHeld{kXKeyCodeShiftL, kXShiftMask};
+const X11HeldModifier kSuperHeld{kXKeyCodeSuperL, kXMod4Mask};
+
+// The input of an event as it is written while the user holds `held`.
+std::vector<X11FakeInput> written(const CGEvent& event, const std::vector<X11HeldModifier>& held) {
+    return withHeldModifiersResolved(fakeInputOf(event), [&] { return held; });
+}
 
 CGEvent event(CGEventType type, CGEventFlags flags = 0) {
     CGEvent e;
@@ -57,26 +66,73 @@ TEST(X11FakeInputTest, ButtonsMoveThePointerAndCarryTheEventsFlags) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(fakeInputOf(c.event, [&] { return c.held; }), c.expected);
+        EXPECT_EQ(written(c.event, c.held), c.expected);
     }
 }
 
-// Keys and moves never ask the server what is held (a round trip per key would be wasted).
-TEST(X11FakeInputTest, KeysAndMovesDoNotAskForHeldModifiers) {
+// A synthesised key goes down with exactly its event's modifiers: the select-all of a kept text,
+// posted while the user still holds the shortcut's Shift, must be Ctrl+A, not Ctrl+Shift+A.
+TEST(X11FakeInputTest, AKeyCarriesTheEventsFlagsWhateverTheUserHolds) {
+    auto a = *xKeyCodeOfVirtualKey(0);
+    auto keyA = [](CGEventType type, CGEventFlags flags) {
+        CGEvent e = event(type, flags);
+        e.keyCode = 0;
+        return e;
+    };
+    const ButtonCase cases[] = {
+        {"Command-A with nothing held", keyA(CGEventType::keyDown, kCGEventFlagMaskCommand), {},
+         {In::key(kXKeyCodeControlL, true), In::key(a, true), In::key(kXKeyCodeControlL, false)}},
+        {"Command-A while the shortcut's Ctrl and Shift are held", keyA(CGEventType::keyDown, kCGEventFlagMaskCommand),
+         {kCtrlHeld, kShiftHeld},
+         {In::key(kXKeyCodeShiftL, false), In::key(a, true), In::key(kXKeyCodeShiftL, true)}},
+        {"a key up is the key alone", keyA(CGEventType::keyUp, kCGEventFlagMaskCommand), {kShiftHeld},
+         {In::key(a, false)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(written(c.event, c.held), c.expected);
+    }
+}
+
+// What is held is asked once per write that needs it, never for key ups and moves (a round trip
+// each would be wasted).
+TEST(X11FakeInputTest, HeldModifiersAreAskedOncePerWriteThatCarriesFlags) {
     int asked = 0;
     auto held = [&] {
         ++asked;
         return std::vector<X11HeldModifier>{kAltHeld};
     };
-    auto returnKey = *xKeyCodeOfVirtualKey(kReturn);
-    EXPECT_EQ(fakeInputOf(event(CGEventType::keyDown, kCGEventFlagMaskShift), held),
-              (std::vector<In>{In::key(kXKeyCodeShiftL, true), In::key(returnKey, true),
-                               In::key(kXKeyCodeShiftL, false)}));
-    EXPECT_EQ(fakeInputOf(event(CGEventType::keyUp, kCGEventFlagMaskShift), held),
-              (std::vector<In>{In::key(returnKey, false)}));
-    EXPECT_EQ(fakeInputOf(event(CGEventType::mouseMoved), held), (std::vector<In>{In::motion(kAt)}));
-    EXPECT_TRUE(fakeInputOf(event(CGEventType::scrollWheel), held).empty());
-    EXPECT_EQ(asked, 0);
+    auto write = fakeInputOf(event(CGEventType::leftMouseDown));
+    auto up = fakeInputOf(event(CGEventType::leftMouseUp));
+    write.insert(write.end(), up.begin(), up.end());
+    withHeldModifiersResolved(write, held);
+    EXPECT_EQ(asked, 1);
+    withHeldModifiersResolved(fakeInputOf(event(CGEventType::keyUp)), held);
+    withHeldModifiersResolved(fakeInputOf(event(CGEventType::mouseMoved)), held);
+    EXPECT_TRUE(fakeInputOf(event(CGEventType::scrollWheel)).empty());
+    EXPECT_EQ(asked, 1);
+}
+
+// The double-click row (Control-Option-Command-Return: Super, Alt and Ctrl held) posts two clicks
+// at once; the second goes out a moment later, by which time the user has let go. It must not press
+// again the modifiers the first click lifted: they would stay down for good.
+TEST(X11FakeInputTest, TheSecondClickOfADoubleClickTakesTheModifiersAsTheyAreWhenItIsWritten) {
+    auto loop = std::make_shared<ManualRunLoop>();
+    RunLoop::install(loop);
+    std::vector<X11HeldModifier> held{kCtrlHeld, kAltHeld, kSuperHeld};
+    std::vector<std::vector<In>> writes;
+    {
+        X11InputBatch batch([&](const std::vector<In>& input) {
+            writes.push_back(withHeldModifiersResolved(input, [&] { return held; }));
+        });
+        for (int click = 0; click < 2; ++click)
+            for (auto type : {CGEventType::leftMouseDown, CGEventType::leftMouseUp}) batch.add(fakeInputOf(event(type)));
+        held.clear();  // the user lets go
+        loop->advance(X11InputBatch::kPressSpacing);
+    }
+    RunLoop::install(nullptr);
+    ASSERT_EQ(writes.size(), 2u);
+    EXPECT_EQ(writes[1], (std::vector<In>{In::motion(kAt), In::button(1, true), In::motion(kAt), In::button(1, false)}));
 }
 
 }  // namespace
