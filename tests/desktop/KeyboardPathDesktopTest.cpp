@@ -170,7 +170,7 @@ TEST_F(KeyboardPathDesktopTest, AnEscapeRightAfterTheShortcutClosesTheInput) {
     Hands hands;
     for (int i = 1; i <= 10; ++i) {
         pressShortcut(hands, {90ms, 0ms}).down("Escape").up("Escape").perform();
-        ASSERT_TRUE(opensWithin(i));
+        ASSERT_TRUE(waitUntil([&] { return appearances >= i; }, 2s)) << "try " << i << " did not open";
         EXPECT_TRUE(closesWithin()) << "try " << i << ": The Input stayed open";
     }
 }
