@@ -4,7 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <cstdio>
+#include <unistd.h>
 
 #include "platform/Setting.h"
 
@@ -47,6 +50,20 @@ bool entrySwitchedOff(const QByteArray& text) {
     return false;
 }
 
+// A file of its own at the path: written beside it and renamed over it, so that a symlink there is
+// replaced, never followed to the file it points at (QSaveFile would write through the link).
+bool writeEntryFile(const QString& path, const QByteArray& text) {
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    if (!file.open()) return false;
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                        QFileDevice::ReadOther);
+    if (file.write(text) != text.size() || !file.flush() || ::fsync(file.handle()) != 0) return false;
+    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return false;
+    file.setAutoRemove(false);
+    return true;
+}
+
 }  // namespace
 
 std::string autostartEntryPath() {
@@ -77,11 +94,8 @@ bool setEnabled(bool enabled) {
         return !isEnabled();
     }
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
     const std::string executable = QCoreApplication::applicationFilePath().toStdString();
-    file.write(QByteArray::fromStdString(autostartEntryText(executable)));
-    return file.commit() && isEnabled();
+    return writeEntryFile(path, QByteArray::fromStdString(autostartEntryText(executable))) && isEnabled();
 }
 
 void migrateIfNeeded() {

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "platform/LaunchAtLogin.h"
@@ -52,6 +53,37 @@ TEST_F(LaunchAtLoginTest, SwitchingOnWritesTheEntryAndOffRemovesIt) {
     EXPECT_FALSE(QFile::exists(entryPath()));
     EXPECT_FALSE(LaunchAtLogin::isEnabled());
     EXPECT_TRUE(LaunchAtLogin::setEnabled(false));
+}
+
+// A link at the entry's path (a dotfiles checkout, a link planted by someone else) is replaced by a
+// file of its own, on and off: the file it points at is never written or removed.
+TEST_F(LaunchAtLoginTest, ALinkAtTheEntrysPathIsReplacedAndItsTargetLeftAlone) {
+    const QString target = config.path() + "/precious.txt";
+    const QByteArray precious = "not an autostart entry\n";
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(precious);
+    }
+    auto targetText = [&] {
+        QFile file(target);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(gone)");
+    };
+    QDir().mkpath(config.path() + "/autostart");
+    ASSERT_TRUE(QFile::link(target, entryPath()));
+
+    ASSERT_TRUE(LaunchAtLogin::setEnabled(true));
+    EXPECT_EQ(targetText(), precious);
+    EXPECT_FALSE(QFileInfo(entryPath()).isSymLink());
+    EXPECT_TRUE(LaunchAtLogin::isEnabled());
+
+    ASSERT_TRUE(QFile::remove(entryPath()));
+    ASSERT_TRUE(QFile::link(target, entryPath()));
+    ASSERT_TRUE(LaunchAtLogin::setEnabled(false));
+    EXPECT_EQ(targetText(), precious);
+    EXPECT_FALSE(QFileInfo::exists(entryPath()));
+    EXPECT_EQ(QDir(config.path() + "/autostart").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{}) << "no temporary file left behind";
 }
 
 TEST_F(LaunchAtLoginTest, AnEntrySwitchedOffByTheDesktopCountsAsOff) {
