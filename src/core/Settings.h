@@ -10,7 +10,8 @@
 #include "engine/FuzzyMatchingFlavor.h"
 #include "platform/Setting.h"
 
-// Every stored setting with its key and default, so that all readers of a key agree on the default.
+// Every stored setting with its key and default, so that all readers of a key agree on the default;
+// a Double's range is the one its slider offers, and every reader sees a stored value inside it.
 // No binding writes its default: a key holds a value only once a control has written one.
 namespace swisky::Settings {
 
@@ -19,10 +20,10 @@ inline Setting<InputPosition> inputPosition() {
     return {std::string(SettingsKey::inputPosition), InputPosition::aboveWindow};
 }
 inline Setting<bool> dontFlushTheInput() { return {"dontFlushTheInput", false}; }
-inline Setting<double> inputTextSize() { return {std::string(SettingsKey::inputTextSize), 16.0}; }
-inline Setting<double> inputBackgroundOpacity() { return {"inputBackgroundOpacity", 0.9}; }
-inline Setting<double> inputCornerRadius() { return {"inputCornerRadius", 6.0}; }
-inline Setting<double> inputBorderThickness() { return {"inputBorderThickness", 2.0}; }
+inline Setting<double> inputTextSize() { return {std::string(SettingsKey::inputTextSize), 16.0, {12, 48}}; }
+inline Setting<double> inputBackgroundOpacity() { return {"inputBackgroundOpacity", 0.9, {0, 1}}; }
+inline Setting<double> inputCornerRadius() { return {"inputCornerRadius", 6.0, {0, 15}}; }
+inline Setting<double> inputBorderThickness() { return {"inputBorderThickness", 2.0, {0, 10}}; }
 inline Setting<InputPreset> inputPreset() { return {std::string(SettingsKey::inputPreset), InputPreset::swisky}; }
 
 // Targets and background
@@ -31,12 +32,12 @@ inline Setting<TargetsColor> targetsColor() {
 }
 // The one key with two defaults: Targets draw hue 0.5 while the Looks pane's slider stands at 0.28,
 // until the slider's first move stores a value both then read.
-inline Setting<double> targetsCustomColorHueAtTargetView() { return {"targetsCustomColorHue", 0.5}; }
-inline Setting<double> targetsCustomColorHueAtLooksPane() { return {"targetsCustomColorHue", 0.28}; }
+inline Setting<double> targetsCustomColorHueAtTargetView() { return {"targetsCustomColorHue", 0.5, {0, 1}}; }
+inline Setting<double> targetsCustomColorHueAtLooksPane() { return {"targetsCustomColorHue", 0.28, {0, 1}}; }
 inline Setting<HazeOverWindowStyle> hazeOverWindowStyle() {
     return {"hazeOverWindowStyle", HazeOverWindowStyle::fadeOutExceptDockMenuBarAndFrontmostApp};
 }
-inline Setting<double> hazeOverWindowOpacity() { return {"hazeOverWindowOpacity", 0.2}; }
+inline Setting<double> hazeOverWindowOpacity() { return {"hazeOverWindowOpacity", 0.2, {0.1, 0.9}}; }
 
 // Search
 inline Setting<bool> searchIncludesAppMenus() { return {"searchIncludesAppMenus", true}; }

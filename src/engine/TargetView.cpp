@@ -112,7 +112,7 @@ QColor TargetView::targetColor() const {
         case TargetsColor::rsFlamboyantFuchsia: return QColor::fromHsvF(0.84f, 1, 1, 1);
         case TargetsColor::custom: {
             // A stored hue outside 0...1 would make no colour at all.
-            double hue = std::clamp(targetsCustomColorHue_.get(), 0.0, 1.0);
+            double hue = targetsCustomColorHue_.get();
             return QColor::fromHsvF(float(hue), 1, 1, 1);
         }
     }

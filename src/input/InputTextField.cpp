@@ -152,7 +152,7 @@ void InputTextField::resizeEvent(QResizeEvent*) { layOut(); }
 
 void InputTextField::applyTextSize() {
     QFont font = QApplication::font();
-    font.setPixelSize(std::max(1, int(std::lround(inputTextSize_.get()))));
+    font.setPixelSize(int(std::lround(inputTextSize_.get())));
     font.setWeight(QFont::Normal);
     lineEdit_->setFont(font);
     layOut();

@@ -39,7 +39,7 @@ QColor TheInputView::foregroundColor() const { return isDark() ? Qt::white : Qt:
 
 QColor TheInputView::backgroundColor() const {
     QColor fill = isDark() ? Qt::black : Qt::white;
-    fill.setAlphaF(std::clamp(inputBackgroundOpacity_.get(), 0.0, 1.0));
+    fill.setAlphaF(inputBackgroundOpacity_.get());
     return fill;
 }
 
@@ -52,7 +52,7 @@ void TheInputView::fitPanelToContent() { textField_->widthDidChange(textField_->
 void TheInputView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const double radius = std::max(0.0, inputCornerRadius_.get());
+    const double radius = inputCornerRadius_.get();
     QPainterPath box;
     box.addRoundedRect(boxRect(), radius, radius);
     painter.fillPath(box, backgroundColor());

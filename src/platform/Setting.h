@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -7,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/SettingRange.h"
 #include "platform/UserDefaults.h"
 
 namespace swisky {
@@ -58,7 +60,9 @@ template <>
 struct SettingCodec<double> {
     static std::optional<double> decode(const Value& v) {
         if (v.isBool()) return std::nullopt;
-        return v.asNumber();
+        auto number = v.asNumber();
+        if (number && !std::isfinite(*number)) return std::nullopt;
+        return number;
     }
     static Value encode(double d) { return d; }
 };
@@ -79,16 +83,22 @@ struct SettingCodec<E> {
 };
 
 // A stored-setting binding: a key and the default its reader sees while the key holds no value
-// (or a value it cannot read). Reads always see the latest write of any binding on the key.
+// (or a value it cannot read). Reads always see the latest write of any binding on the key. A Double
+// setting may have a range: its reads then give the nearest allowed value, and nothing is written back.
 template <class T>
 class Setting {
 public:
     Setting(std::string key, T defaultValue) : key_(std::move(key)), default_(std::move(defaultValue)) {}
+    Setting(std::string key, T defaultValue, SettingRange range)
+        requires std::is_same_v<T, double>
+        : key_(std::move(key)), default_(defaultValue), range_(range) {}
 
     T get() const {
         auto stored = UserDefaults::standard().object(key_);
-        if (!stored) return default_;
-        return SettingCodec<T>::decode(*stored).value_or(default_);
+        T value = stored ? SettingCodec<T>::decode(*stored).value_or(default_) : default_;
+        if constexpr (std::is_same_v<T, double>)
+            if (range_) return range_->nearest(value, default_);
+        return value;
     }
     operator T() const { return get(); }
     void set(const T& value) const { UserDefaults::standard().set(key_, SettingCodec<T>::encode(value)); }
@@ -99,10 +109,12 @@ public:
 
     const std::string& key() const { return key_; }
     const T& defaultValue() const { return default_; }
+    const std::optional<SettingRange>& range() const { return range_; }
 
 private:
     std::string key_;
     T default_;
+    std::optional<SettingRange> range_;
 };
 
 }  // namespace swisky

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdio>
 #include <vector>
 
 namespace swisky {
@@ -182,6 +183,23 @@ QSettings::Format jsonFormat() {
     return format;
 }
 
+// A settings file that exists but cannot be read is moved aside before the store replaces it, so
+// that whatever it held can still be looked at (or mended) by hand. An empty file held nothing.
+void keepUnreadableFile(const QString& path) {
+    QFileInfo info(path);
+    if (!info.isFile() || info.size() == 0) return;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly) && QJsonDocument::fromJson(file.readAll()).isObject()) return;
+    file.close();
+    const QString kept = path + QStringLiteral(".unreadable");
+    if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(kept).constData()) == 0)
+        std::fprintf(stderr, "swisky: the settings file %s could not be read; it is kept as %s, and Swisky starts "
+                     "with its default settings\n", qPrintable(path), qPrintable(kept));
+    else
+        std::fprintf(stderr, "swisky: the settings file %s could not be read, nor kept aside; Swisky starts with "
+                     "its default settings and replaces it at the first change\n", qPrintable(path));
+}
+
 }  // namespace
 
 struct PersistentUserDefaults::Store {
@@ -194,6 +212,7 @@ PersistentUserDefaults::PersistentUserDefaults(std::optional<std::string> path) 
                         : QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                               "/swisky/defaults.json";
     QDir().mkpath(QFileInfo(file).absolutePath());
+    keepUnreadableFile(file);
     store_ = std::make_unique<Store>(file);
     std::map<std::string, Value> values;
     for (const auto& key : store_->settings.allKeys()) {

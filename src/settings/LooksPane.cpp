@@ -160,19 +160,19 @@ QWidget* LooksPane::theInputMakeup() {
     auto* grid = makeGrid(section);
     bindSlider(addSliderRow(grid, {"inputTextSize", "Text size:", "tiny", "ginormous", "How big do you want it?"},
                             section),
-               Settings::inputTextSize(), {12, 48, 9}, previewWith("hello, world!"));
+               Settings::inputTextSize(), 9, previewWith("hello, world!"));
     bindSlider(addSliderRow(grid, {"inputBackgroundOpacity", "Background opacity:", "transparent", "opaque",
                                    "How much do you wanna see through?"},
                             section),
-               Settings::inputBackgroundOpacity(), {0, 1, 1000}, previewWith(""));
+               Settings::inputBackgroundOpacity(), 1000, previewWith(""));
     bindSlider(addSliderRow(grid, {"inputCornerRadius", "Corner shape:", "rectangle", "pill",
                                    "See if you like right angles or mega rounded corners"},
                             section),
-               Settings::inputCornerRadius(), {0, 15, 1500}, previewWith(""));
+               Settings::inputCornerRadius(), 1500, previewWith(""));
     bindSlider(addSliderRow(grid, {"inputBorderThickness", "Border thickness:", "none", "thick",
                                    "How much thick is too thick though?"},
                             section),
-               Settings::inputBorderThickness(), {0, 10, 1000}, previewWith(""));
+               Settings::inputBorderThickness(), 1000, previewWith(""));
     grid->setRowMinimumHeight(grid->rowCount(), 8);
     addPickerRow<InputPreset>(grid, "inputPreset", "Preset:", Settings::inputPreset(), allCases<InputPreset>(),
                               section, applyInputPreset);
@@ -187,7 +187,7 @@ QWidget* LooksPane::theTargetsMakeup() {
     addPickerRow<TargetsColor>(grid, "targetsColor", "Color:", color, allCases<TargetsColor>(), section,
                                [state](TargetsColor chosen) { targetsColorDidChange(chosen, state); });
     auto* hue = addSliderRow(grid, {"targetsCustomColorHue", "Hue:", nullptr, nullptr, nullptr}, section);
-    bindSlider(hue, Settings::targetsCustomColorHueAtLooksPane(), {0, 1, 1000},
+    bindSlider(hue, Settings::targetsCustomColorHueAtLooksPane(), 1000,
                [state](double value) { previewTargets(value, state); });
     auto enableHue = [hue, color] { hue->setEnabled(color.get() == TargetsColor::custom); };
     enableHue();
@@ -206,7 +206,7 @@ QWidget* LooksPane::theBackgroundMakeup() {
                                         "This adds a background layer behind the targets so that they stand out "
                                         "and look even more pretty"},
                                  section);
-    bindSlider(opacity, Settings::hazeOverWindowOpacity(), {0.1, 0.9, 800}, [](double) { previewHaze(); });
+    bindSlider(opacity, Settings::hazeOverWindowOpacity(), 800, [](double) { previewHaze(); });
     auto enableOpacity = [opacity, style] { opacity->setEnabled(style.get() != HazeOverWindowStyle::onlyTargets); };
     enableOpacity();
     onSettingsChange(opacity, {style.key()}, enableOpacity);

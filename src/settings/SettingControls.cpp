@@ -57,10 +57,8 @@ void bindToggle(QAbstractButton* toggle, Setting<bool> setting, std::function<vo
 }
 
 int SliderRange::positionOf(double value, double fallback) const {
-    if (!std::isfinite(value)) value = fallback;
-    if (!std::isfinite(value)) value = minimum;
-    double clamped = std::clamp(value, minimum, maximum);
-    return int(std::lround((clamped - minimum) / (maximum - minimum) * steps));
+    double nearest = SettingRange{minimum, maximum}.nearest(value, fallback);
+    return int(std::lround((nearest - minimum) / (maximum - minimum) * steps));
 }
 
 // Computed as one product and one division of whole numbers where the range allows, so that a
@@ -69,7 +67,9 @@ double SliderRange::valueAt(int position) const {
     return minimum + (maximum - minimum) * position / steps;
 }
 
-void bindSlider(QSlider* slider, Setting<double> setting, SliderRange range, std::function<void(double)> userChanged) {
+void bindSlider(QSlider* slider, Setting<double> setting, int steps, std::function<void(double)> userChanged) {
+    const SettingRange allowed = setting.range().value_or(SettingRange{});
+    const SliderRange range{allowed.minimum, allowed.maximum, steps};
     slider->setOrientation(Qt::Horizontal);
     slider->setRange(0, range.steps);
     auto show = [slider, setting, range] {

@@ -33,8 +33,9 @@ struct SliderRange {
     double valueAt(int position) const;
 };
 
-void bindSlider(QSlider* slider, Setting<double> setting, SliderRange range,
-                std::function<void(double)> userChanged = {});
+// Binds a slider to a Double setting over the setting's own range (the values its readers see),
+// cut into `steps` positions.
+void bindSlider(QSlider* slider, Setting<double> setting, int steps, std::function<void(double)> userChanged = {});
 
 // Binds a picker to an enumeration setting: its items are `cases` in order under their display
 // texts; a stored text that names no case shows the default.

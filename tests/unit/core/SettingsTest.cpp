@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <cmath>
+#include <limits>
 
 #include "core/Settings.h"
 #include "platform/UserDefaults.h"
@@ -74,6 +78,53 @@ TEST_F(SettingsTest, StoredTextNamingNoCaseReadsAsTheDefaultAndStays) {
     EXPECT_EQ(defaults->object("inputPreset")->text(), "Swisky");
 }
 
+// A settings file edited by hand: every reader (engine, The Input, the sliders) sees the nearest value
+// the slider allows, a stored value of another kind or no finite number reads as the default, and
+// nothing is written back.
+TEST_F(SettingsTest, StoredDoublesReadAsTheNearestAllowedValue) {
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        Setting<double> setting;
+        Value stored;
+        double read;
+    };
+    const std::vector<Case> cases{
+        {Settings::hazeOverWindowOpacity(), 1e300, 0.9},
+        {Settings::hazeOverWindowOpacity(), 0.0, 0.1},
+        {Settings::hazeOverWindowOpacity(), 0.5, 0.5},
+        {Settings::hazeOverWindowOpacity(), -inf, 0.2},
+        {Settings::hazeOverWindowOpacity(), "0.5", 0.2},
+        {Settings::inputTextSize(), 1e5, 48},
+        {Settings::inputTextSize(), 100000, 48},
+        {Settings::inputTextSize(), -1e300, 12},
+        {Settings::inputTextSize(), nan, 16},
+        {Settings::inputTextSize(), 30.5, 30.5},
+        {Settings::inputBackgroundOpacity(), 7.0, 1},
+        {Settings::inputBackgroundOpacity(), true, 0.9},
+        {Settings::inputCornerRadius(), 1e9, 15},
+        {Settings::inputCornerRadius(), -2.0, 0},
+        {Settings::inputBorderThickness(), 1e5, 10},
+        {Settings::inputBorderThickness(), inf, 2},
+        {Settings::targetsCustomColorHueAtTargetView(), 3.0, 1},
+        {Settings::targetsCustomColorHueAtLooksPane(), -3.0, 0},
+        {Settings::targetsCustomColorHueAtTargetView(), nan, 0.5},
+        {Settings::targetsCustomColorHueAtLooksPane(), nan, 0.28},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE("case " + std::to_string(i) + ": " + c.setting.key());
+        defaults->set(c.setting.key(), c.stored);
+        EXPECT_EQ(c.setting.get(), c.read);
+        auto kept = defaults->object(c.setting.key());
+        ASSERT_TRUE(kept.has_value());
+        EXPECT_EQ(kept->storage().index(), c.stored.storage().index()) << "the stored value is left as it was";
+        const bool notANumber = c.stored.isDouble() && std::isnan(*c.stored.asNumber());
+        if (!notANumber) {
+            EXPECT_EQ(*kept, c.stored);
+        }
+    }
+}
+
 TEST(SettingEnumsTest, CasesInDeclarationOrderWithNamesAndDisplayTexts) {
     EXPECT_EQ(allCases<HazeOverWindowStyle>(),
               (std::vector{HazeOverWindowStyle::onlyTargets, HazeOverWindowStyle::fadeOutWholeScreen,
@@ -101,6 +152,25 @@ TEST(SettingEnumsTest, CasesInDeclarationOrderWithNamesAndDisplayTexts) {
     EXPECT_EQ(enumFromRawValue<InputPreset>("invisibleMan"), InputPreset::invisibleMan);
     EXPECT_EQ(enumFromRawValue<InputPreset>("InvisibleMan"), std::nullopt);
     EXPECT_EQ(enumFromRawValue<FuzzyMatchingFlavor>("swiskyextended"), std::nullopt);
+}
+
+// The file as a person may leave it: numbers no slider reaches read as the slider's nearest end.
+TEST(PersistentSettingsTest, NumbersOutsideTheirRangeInTheFileReadAsTheNearestEnd) {
+    QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    auto path = directory.filePath("defaults.json");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"({"hazeOverWindowOpacity": 1e300, "inputTextSize": 1e5, "inputBorderThickness": -4,
+                       "inputCornerRadius": 1e9})");
+    }
+    UserDefaults::install(std::make_shared<PersistentUserDefaults>(path.toStdString()));
+    EXPECT_EQ(Settings::hazeOverWindowOpacity().get(), 0.9);
+    EXPECT_EQ(Settings::inputTextSize().get(), 48);
+    EXPECT_EQ(Settings::inputBorderThickness().get(), 0);
+    EXPECT_EQ(Settings::inputCornerRadius().get(), 15);
+    UserDefaults::install(std::make_shared<MemoryUserDefaults>());
 }
 
 TEST(PersistentSettingsTest, ValuesSurviveARestartWithTheirTypes) {

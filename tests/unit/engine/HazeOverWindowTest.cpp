@@ -82,6 +82,15 @@ TEST_F(HazeOverWindowTest, EachStyleDimsTheFrontmostWindowsScreenDirectlyBelowIt
     }
 }
 
+// A hand-edited opacity must not black out the screen: the haze reads what the opacity slider shows.
+TEST_F(HazeOverWindowTest, AStoredOpacityOutsideTheSlidersRangeDimsAtItsNearestEnd) {
+    for (auto [stored, alpha] : std::vector<std::pair<Value, double>>{{1e300, 0.9}, {-1.0, 0.1}, {"dark", 0.2}}) {
+        UserDefaults::standard().set("hazeOverWindowOpacity", stored);
+        haze->hazeOver();
+        EXPECT_DOUBLE_EQ(haze->alphaValue(), alpha);
+    }
+}
+
 TEST_F(HazeOverWindowTest, AFullScreenWindowIsNeverDimmed) {
     haze->hazeOver();
     haze->fadeOut();

@@ -168,6 +168,26 @@ TEST_F(TheInputShowingTest, WidthIsTheTextWithThreeCapitalXAndNeverUnder32) {
     EXPECT_GT(theInput->panel().frame().height(), 48);
 }
 
+// A hand-edited look must not hide The Input: it reads what the Looks pane's sliders show.
+TEST_F(TheInputShowingTest, StoredLookValuesOutsideTheSlidersRangesReadAtTheirNearestEnds) {
+    struct Case {
+        Value stored;
+        int pixelSize;
+    };
+    for (const auto& c : {Case{1e5, 48}, Case{-7.0, 12}, Case{"huge", 16}}) {
+        UserDefaults::standard().set("inputTextSize", c.stored);
+        EXPECT_EQ(lineEdit().font().pixelSize(), c.pixelSize);
+        EXPECT_LT(theInput->panel().frame().height(), 100);
+    }
+    UserDefaults::standard().set("inputBackgroundOpacity", 1e300);
+    UserDefaults::standard().set("inputBorderThickness", 1e5);
+    UserDefaults::standard().set("inputCornerRadius", 1e5);
+    theInput->panel().setFrame({{0, 0}, {200, 40}}, false);
+    QImage image = renderPanel(theInput->panel());
+    EXPECT_NEAR(image.pixelColor(100, 20).alphaF(), 1, 0.02) << "opaque, and not all border";
+    EXPECT_EQ(QColor(image.pixelColor(100, 20).rgb()), theInput->view().backgroundColor().toRgb());
+}
+
 TEST_F(TheInputShowingTest, AVeryLongTextIsCappedAtTheScreensWidthAndKeptWhole) {
     std::string longText(10000, 'w');
     theInput->show("", true);

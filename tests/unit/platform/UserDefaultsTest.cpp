@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -190,6 +191,50 @@ TEST(PersistentUserDefaults, AnUnreadableFileReadsAsEmptyAndTheNextWriteReplaces
         }
         PersistentUserDefaults defaults(path);
         EXPECT_EQ(defaults.object("flag"), std::optional<Value>(true));
+    }
+}
+
+// Whatever an unreadable file held stays beside the new one, and the start says so once.
+TEST(PersistentUserDefaults, AnUnreadableFileIsKeptBesideTheNewOneAndSaidOnce) {
+    struct Case {
+        const char* name;
+        QByteArray contents;
+        bool kept;
+    };
+    const std::vector<Case> cases{
+        {"truncated", R"({"inputTextSize": 2)", true},
+        {"not an object", R"("inputTextSize")", true},
+        {"binary", QByteArray("\x00\xff\xfe{", 4), true},
+        {"readable", R"({"inputTextSize": 20})", false},
+        {"empty", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/defaults.json", kept = path + ".unreadable";
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.contents);
+        }
+        ::testing::internal::CaptureStderr();
+        {
+            PersistentUserDefaults defaults(path.toStdString());
+            defaults.set("flag", true);
+        }
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(QFile::exists(kept), c.kept);
+        if (!c.kept) {
+            EXPECT_EQ(said, "");
+            continue;
+        }
+        QFile keptFile(kept);
+        ASSERT_TRUE(keptFile.open(QIODevice::ReadOnly));
+        EXPECT_EQ(keptFile.readAll(), c.contents);
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find(kept.toStdString()), std::string::npos) << said;
+        PersistentUserDefaults reopened(path.toStdString());
+        EXPECT_EQ(reopened.object("flag"), std::optional<Value>(true)) << "the new file is the one in use";
     }
 }
 
