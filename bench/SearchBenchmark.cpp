@@ -98,21 +98,26 @@ void SearchExtendedPerElementCompile(benchmark::State& state, const std::string&
     state.counters["matches"] = static_cast<double>(matches);
 }
 
+// `count` elements of one role, laid out in rows, each titled `title`.
+AccessibilityElementSet elementsTitled(const std::string& title, std::size_t count, AccessibilityElementRole role,
+                                       const std::string& roleDescription) {
+    AccessibilityElementSet elements;
+    for (std::size_t i = 0; elements.size() < count; ++i) {
+        CGPoint position{static_cast<double>(i % 200) * 7, static_cast<double>(i / 200) * 22};
+        elements.append(AccessibilityElement(role, roleDescription, std::nullopt, std::nullopt, title, std::nullopt,
+                                             position, CGSize{6, 20}, std::nullopt, std::nullopt, std::nullopt,
+                                             std::nullopt, std::nullopt));
+    }
+    return elements;
+}
+
 // Texts another application may hold that made the initials regular expression backtrack
 // combinatorially: a word, then 4 KB of one-letter words ("b a.a.a. ...").
 const AccessibilityElementSet& hostileElements() {
     static const AccessibilityElementSet set = [] {
         std::string text = "b ";
         while (text.size() < 4096) text += "a.";
-        AccessibilityElementSet elements;
-        for (std::size_t i = 0; elements.size() < 10000; ++i) {
-            CGPoint position{static_cast<double>(i % 200) * 7, static_cast<double>(i / 200) * 22};
-            elements.append(AccessibilityElement(AccessibilityElementRole::staticText, "text", std::nullopt,
-                                                 std::nullopt, text, std::nullopt, position, CGSize{60, 20},
-                                                 std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                                                 std::nullopt));
-        }
-        return elements;
+        return elementsTitled(text, 10000, AccessibilityElementRole::staticText, "text");
     }();
     return set;
 }
@@ -120,6 +125,27 @@ const AccessibilityElementSet& hostileElements() {
 void SearchExtendedHostile(benchmark::State& state, const std::string& text) {
     run(state, FuzzyMatchingFlavor::swiskyExtended, hostileElements(), text);
 }
+
+// 1,600 buttons whose labels are 4 KB of one-letter words ("a.a.a. ... a. .b"): every typed "a"
+// may start at every "a", and the final "b" is there but out of reach, so no label matches and a
+// scan that follows each typed character separately reads every label once per typed character.
+const AccessibilityElementSet& longLabelElements() {
+    static const AccessibilityElementSet set = [] {
+        std::string label;
+        while (label.size() < 4096 - 3) label += "a.";
+        label += " .b";
+        return elementsTitled(label, 1600, AccessibilityElementRole::button, "button");
+    }();
+    return set;
+}
+
+// One keystroke's search with the typed text at the given length ("aaa...ab").
+void SearchExtendedLongLabels(benchmark::State& state) {
+    const auto typedLength = static_cast<std::size_t>(state.range(0));
+    run(state, FuzzyMatchingFlavor::swiskyExtended, longLabelElements(), std::string(typedLength - 1, 'a') + "b");
+}
+
+BENCHMARK(SearchExtendedLongLabels)->Arg(21)->Arg(65)->Arg(201)->Unit(benchmark::kMillisecond);
 
 const std::string oneWord = "save";
 const std::string threeWords = "fi re se";

@@ -7,8 +7,6 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
-#include <cctype>
-#include <optional>
 
 namespace swisky {
 
@@ -78,7 +76,8 @@ const CharacterClasses& classes() {
 }
 
 // Invalid bytes read as U+FFFD, as they do through a UTF-8 UText.
-UChar32 codePointAt(std::string_view text, std::size_t& offset) {
+inline UChar32 codePointAt(std::string_view text, std::size_t& offset) {
+    if (static_cast<unsigned char>(text[offset]) < 0x80) return static_cast<unsigned char>(text[offset++]);
     UChar32 c = 0;
     auto i = static_cast<int32_t>(offset);
     U8_NEXT_OR_FFFD(text.data(), i, static_cast<int32_t>(text.size()), c);
@@ -86,52 +85,71 @@ UChar32 codePointAt(std::string_view text, std::size_t& offset) {
     return c;
 }
 
-UChar32 codePointBefore(std::string_view text, std::size_t& offset) {
-    UChar32 c = 0;
-    auto i = static_cast<int32_t>(offset);
-    U8_PREV_OR_FFFD(text.data(), 0, i, c);
-    offset = static_cast<std::size_t>(i);
-    return c;
-}
-
 // Combining marks and format characters are looked through by "\b".
-bool isIgnoredByBoundary(UChar32 c) {
+inline bool isIgnoredByBoundary(UChar32 c) {
     if (c < 0x80) return false;
     return u_hasBinaryProperty(c, UCHAR_GRAPHEME_EXTEND) || u_charType(c) == U_FORMAT_CHAR;
 }
 
 // The two sets, with ASCII answered without ICU: letters, digits and the underscore are word
 // characters; tab to carriage return and the blank are spaces.
-bool isWordCharacter(UChar32 c) {
-    if (c < 0x80) return std::isalnum(c) || c == '_';
+inline bool isWordCharacter(UChar32 c) {
+    if (c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
     return classes().word.contains(c);
 }
 
-bool isSpace(UChar32 c) {
+inline bool isSpace(UChar32 c) {
     if (c < 0x80) return c == ' ' || (c >= '\t' && c <= '\r');
     return classes().space.contains(c);
 }
 
-// "\b" at a character start: a change between word and non-word characters, the end of the
-// subject reading as a non-word character and nothing ever beginning at a combining one.
-bool isWordBoundary(std::string_view text, std::size_t offset) {
-    bool here = false;
-    if (offset < text.size()) {
-        std::size_t next = offset;
-        UChar32 c = codePointAt(text, next);
-        if (isIgnoredByBoundary(c)) return false;
-        here = isWordCharacter(c);
+// Every place of the longest typed text, one bit each; the scan dispatches on 1 to 4 words.
+using AllPlaces = std::array<std::uint64_t, InitialsPattern::kMaxCharacters / 64>;
+static_assert(std::tuple_size_v<AllPlaces> == 4);
+
+// A set of places in the typed text held in W machine words: what the scan carries per character.
+template <std::size_t W>
+struct Places {
+    std::array<std::uint64_t, W> words{};
+
+    static Places of(const AllPlaces& bits) {
+        Places places;
+        std::copy_n(bits.begin(), W, places.words.begin());
+        return places;
     }
-    bool before = false;
-    while (offset > 0) {
-        UChar32 c = codePointBefore(text, offset);
-        if (!isIgnoredByBoundary(c)) {
-            before = isWordCharacter(c);
-            break;
+    bool none() const {
+        std::uint64_t any = 0;
+        for (auto word : words) any |= word;
+        return any == 0;
+    }
+    bool test(std::size_t place) const { return (words[place / 64] >> (place % 64)) & 1u; }
+    void set(std::size_t place) { words[place / 64] |= std::uint64_t{1} << (place % 64); }
+    void clear() { words.fill(0); }
+    Places& operator|=(const Places& other) {
+        for (std::size_t i = 0; i < W; ++i) words[i] |= other.words[i];
+        return *this;
+    }
+    Places operator&(const Places& other) const {
+        Places both;
+        for (std::size_t i = 0; i < W; ++i) both.words[i] = words[i] & other.words[i];
+        return both;
+    }
+    // Every place moved to the next one: the character after each found one.
+    Places next() const {
+        Places moved;
+        std::uint64_t carry = 0;
+        for (std::size_t i = 0; i < W; ++i) {
+            moved.words[i] = (words[i] << 1) | carry;
+            carry = words[i] >> 63;
         }
+        return moved;
     }
-    return here != before;
-}
+    AllPlaces bits() const {
+        AllPlaces all{};
+        std::copy_n(words.begin(), W, all.begin());
+        return all;
+    }
+};
 
 }  // namespace
 
@@ -141,10 +159,27 @@ icu::UnicodeString InitialsPattern::patternText(std::string_view foldedText) {
 
 std::unique_ptr<InitialsPattern> InitialsPattern::make(std::string_view foldedText) {
     std::unique_ptr<InitialsPattern> initials(new InitialsPattern);
-    for (const auto& character : characters(fromUtf8(foldedText))) {
+    auto typed = characters(fromUtf8(foldedText));
+    if (typed.size() > kMaxCharacters) return initials;
+    for (const auto& character : typed) {
         std::string piece;
         character.toUTF8String(piece);
         initials->pieces_.push_back(std::move(piece));
+    }
+    auto& literals = initials->literals_;
+    for (std::size_t place = 0; place < initials->pieces_.size(); ++place) {
+        const auto& piece = initials->pieces_[place];
+        auto same = std::find_if(literals.begin(), literals.end(), [&](const Literal& l) { return l.text == piece; });
+        if (same == literals.end()) {
+            auto index = static_cast<std::uint16_t>(literals.size());
+            std::size_t offset = 0;
+            UChar32 first = codePointAt(piece, offset);
+            if (first >= 0 && first < 0x80) initials->asciiLiterals_[first].push_back(index);
+            else initials->otherLiterals_[first].push_back(index);
+            literals.push_back({piece, {}});
+            same = literals.end() - 1;
+        }
+        same->places[place / 64] |= std::uint64_t{1} << (place % 64);
     }
     return initials;
 }
@@ -161,53 +196,87 @@ bool InitialsPattern::occurInOrder(std::string_view subject) const {
     return true;
 }
 
-// Where piece k may start: from the ends of its earlier finds, which come in increasing order, to
-// wherever "\S* *" reaches from them.
-void InitialsPattern::Reach::clear() {
-    starts.clear();
-    head = 0;
-    latest = std::string_view::npos;
+inline const std::vector<std::uint16_t>& InitialsPattern::literalsStartingWith(UChar32 c) const {
+    static const std::vector<std::uint16_t> none;
+    if (c >= 0 && c < 0x80) return asciiLiterals_[c];
+    auto found = otherLiterals_.find(c);
+    return found == otherLiterals_.end() ? none : found->second;
 }
 
-void InitialsPattern::Reach::add(std::size_t from) {
-    if (starts.empty() || starts.back() != from) starts.push_back(from);
-}
-
-// Only the latest start at or before the offset matters: "\S* *" reaches the offset from a start
-// unless a space lies between them that is not one of the blanks just before the offset, and the
-// later the start, the fewer characters lie between.
-bool InitialsPattern::Reach::covers(std::size_t offset, std::size_t reachableFrom) {
-    while (head < starts.size() && starts[head] <= offset) latest = starts[head++];
-    return latest != std::string_view::npos && latest >= reachableFrom;
-}
-
-// One pass over the subject: a piece found at a word start where it may start lets the next piece
-// start anywhere "\S* *" reaches from its end. How far that is becomes known as the pass goes on,
-// so a match near the start of a long text is found without reading the rest.
 bool InitialsPattern::matches(std::string_view foldedSubject) {
     if (pieces_.empty() || !occurInOrder(foldedSubject)) return false;
-    reach_.resize(pieces_.size());
-    for (auto& reach : reach_) reach.clear();
-    std::size_t frontier = 0;       // the last piece that may start somewhere
-    std::size_t reachableFrom = 0;  // starts before this cannot reach the offset
-    std::size_t afterSpace = 0;     // just past the start of the last space character
-    for (std::size_t offset = 0; offset < foldedSubject.size();) {
-        std::optional<bool> boundary;
-        for (std::size_t k = 0; k <= frontier; ++k) {
-            const auto& piece = pieces_[k];
-            if (foldedSubject.compare(offset, piece.size(), piece) != 0) continue;
-            if (k > 0 && !reach_[k].covers(offset, reachableFrom)) continue;
-            if (!boundary) boundary = isWordBoundary(foldedSubject, offset);
-            if (!*boundary) break;
-            if (k + 1 == pieces_.size()) return true;
-            reach_[k + 1].add(offset + piece.size());
-            frontier = std::max(frontier, k + 1);
+    switch ((pieces_.size() + 63) / 64) {
+        case 1: return scan<1>(foldedSubject);
+        case 2: return scan<2>(foldedSubject);
+        case 3: return scan<3>(foldedSubject);
+        default: return scan<4>(foldedSubject);
+    }
+}
+
+// One pass over the subject. `inWord` holds the characters whose start may lie here after "\S*"
+// alone, `inBlanks` those that got here through at least one blank of " *": a blank moves the
+// first into the second, any other character ends the second, and a space other than a blank ends
+// both. Character k found at a word start, if it may start there, lets character k + 1 start right
+// after it. The first character may start anywhere.
+template <std::size_t W>
+bool InitialsPattern::scan(std::string_view subject) {
+    using Set = Places<W>;
+    const std::size_t last = pieces_.size() - 1;
+    Set inWord, inBlanks, startingNext;
+    bool blanksHeld = false, startsNext = false;
+    bool afterWordCharacter = false;  // the last character that "\b" does not look through
+    scheduled_.clear();
+    for (std::size_t offset = 0; offset < subject.size();) {
+        if (startsNext) {
+            inWord |= startingNext;
+            startingNext.clear();
+            startsNext = false;
         }
-        std::size_t at = offset;
-        UChar32 c = codePointAt(foldedSubject, offset);
-        if (c == ' ') afterSpace = at + 1;                        // blanks extend every block before them
-        else if (isSpace(c)) afterSpace = reachableFrom = at + 1;  // other spaces end them
-        else reachableFrom = afterSpace;                           // so does a non-space after a space
+        if (!scheduled_.empty())
+            std::erase_if(scheduled_, [&](const auto& entry) {
+                // At or, in a subject that is no valid UTF-8, inside the character just passed.
+                if (entry.first > offset) return false;
+                inWord |= Set::of(entry.second);
+                return true;
+            });
+        const std::size_t at = offset;
+        const UChar32 c = codePointAt(subject, offset);
+        const bool ignored = isIgnoredByBoundary(c);
+        const bool word = !ignored && isWordCharacter(c);
+        const auto& literals = literalsStartingWith(c);
+        if (!literals.empty() && !ignored && word != afterWordCharacter) {
+            Set may = inWord;
+            if (blanksHeld) may |= inBlanks;
+            may.set(0);
+            for (auto index : literals) {
+                const auto& literal = literals_[index];
+                // A literal of just this ASCII character needs no comparing.
+                const bool whole = literal.text.size() == offset - at;
+                if (!(whole && c < 0x80) && subject.compare(at, literal.text.size(), literal.text) != 0) continue;
+                const Set found = may & Set::of(literal.places);
+                if (found.none()) continue;
+                if (found.test(last)) return true;
+                if (whole) {
+                    startingNext |= found.next();
+                    startsNext = true;
+                } else {
+                    scheduled_.emplace_back(at + literal.text.size(), found.next().bits());
+                }
+            }
+        }
+        if (c == ' ') {
+            inBlanks |= inWord;
+            inWord.clear();
+            blanksHeld = true;
+        } else if (isSpace(c)) {
+            inWord.clear();
+            inBlanks.clear();
+            blanksHeld = false;
+        } else if (blanksHeld) {
+            inBlanks.clear();
+            blanksHeld = false;
+        }
+        if (!ignored) afterWordCharacter = word;
     }
     return false;
 }

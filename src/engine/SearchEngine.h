@@ -31,7 +31,8 @@ struct SearchEngine {
 
     // Every blank-separated word of the text, folded, occurs in the element's folded textsWithRole.
     bool matchesClassic(const AccessibilityElement& element, const std::string& text) const;
-    // Classic, else the typed characters as the initials of consecutive words of the element's texts.
+    // Classic, else the typed characters as the initials of consecutive words of the element's texts
+    // (for a text of at most InitialsPattern::kMaxCharacters characters).
     bool matchesExtended(const AccessibilityElement& element, const std::string& text) const;
 
     // --- gathering (SearchEngineGathering.cpp) ------------------------------------------------------

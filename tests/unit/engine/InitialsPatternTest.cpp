@@ -58,6 +58,40 @@ TEST(InitialsPatternTest, FindsExactlyWhatTheRegularExpressionFinds) {
     EXPECT_GT(found, 1000) << "too few matches for the comparison to mean much";
 }
 
+// Typed texts longer than one machine word of the scan's bit set (64) and than two, built from the
+// initials of a run of the subject's words with now and then one character changed.
+TEST(InitialsPatternTest, LongTypedTextsFindExactlyWhatTheRegularExpressionFinds) {
+    const std::vector<std::string> words{"a", "b", "ab", "a.b", "b-a", "c", "_a", "1"};
+    const std::vector<std::string> gaps{" ", " ", " ", "  ", "\t", ""};  // the last two break a run, seldom
+    std::mt19937 random(2301);
+    int found = 0;
+    for (int i = 0; i < 300; ++i) {
+        std::vector<std::string> picked;
+        std::string subject;
+        for (int n = 0; n < 160; ++n) {
+            picked.push_back(words[random() % words.size()]);
+            subject += picked.back() + gaps[random() % 100 == 0 ? 4 + random() % 2 : random() % 4];
+        }
+        std::string typed;
+        std::size_t from = random() % 20, length = 40 + random() % 100;
+        for (std::size_t n = from; n < picked.size() && typed.size() < length; ++n) typed += picked[n][0];
+        if (random() % 3 == 0) typed[random() % typed.size()] = "abc "[random() % 4];
+        bool expected = regexFinds(typed, subject);
+        found += expected;
+        ASSERT_EQ(InitialsPattern::make(typed)->matches(subject), expected)
+            << "typed '" << typed << "' subject '" << subject << "'";
+    }
+    EXPECT_GT(found, 30) << "too few matches for the comparison to mean much";
+}
+
+// Past kMaxCharacters the initials are not tried: what a keystroke costs stays bounded.
+TEST(InitialsPatternTest, InitialsOfMoreWordsThanTheBoundMatchNothing) {
+    std::string subject;
+    for (std::size_t n = 0; n < InitialsPattern::kMaxCharacters + 10; ++n) subject += "a ";
+    EXPECT_TRUE(InitialsPattern::make(std::string(InitialsPattern::kMaxCharacters, 'a'))->matches(subject));
+    EXPECT_FALSE(InitialsPattern::make(std::string(InitialsPattern::kMaxCharacters + 1, 'a'))->matches(subject));
+}
+
 // The reused buffers carry nothing from one subject to the next.
 TEST(InitialsPatternTest, OnePatternOverManySubjects) {
     auto pattern = InitialsPattern::make("hf");
