@@ -11,13 +11,20 @@ namespace swisky {
 
 namespace {
 
-// The canvas's content: draws its shown Target views.
+// The canvas's content: draws its shown Target views, as its panel can show them. The panel owns it.
 class TargetsLayer final : public QWidget {
+public:
+    explicit TargetsLayer(const Panel& panel) : panel_(panel) {}
+
 protected:
     void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
-        TargetView::paintChildrenOf(*this, painter, event->rect());
+        const auto drawing = panel_.showsTranslucency() ? TargetDrawing::translucent : TargetDrawing::shaped;
+        TargetView::paintChildrenOf(*this, painter, event->rect(), drawing);
     }
+
+private:
+    const Panel& panel_;
 };
 
 // Holds removed views until the event loop deletes it, and them with it: one deferred deletion
@@ -39,7 +46,7 @@ Canvas::Canvas() : panel_(Panel::create()) {
     panel_->setLevel(Panel::kScreenSaverLevel);
     panel_->setIgnoresMouseEvents(true);
     panel_->setBackgroundColor(Qt::transparent);
-    auto* content = new TargetsLayer;
+    auto* content = new TargetsLayer(*panel_);
     content->setAttribute(Qt::WA_TransparentForMouseEvents);
     panel_->setContentWidget(content);
 }

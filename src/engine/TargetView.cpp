@@ -25,7 +25,45 @@ struct Stroke {
     double inset;
 };
 
+// Without a compositor: the primary's frame, the contrasting line inside it, and a tint of single
+// dots in a staggered lattice, one pixel in eight at most, so that a label below reads between them.
+// Each dot is a rectangle of the window's shape: a large Target gets a sparser lattice.
+constexpr int kShapedPrimaryFrame = 3;
+constexpr int kShapedTintRowSpacing = 2;
+constexpr int kShapedTintDotSpacing = 4;
+constexpr int kMaxShapedTintDots = 4000;
+
 QRectF insetRect(const QRectF& rect, double inset) { return rect.adjusted(inset, inset, -inset, -inset); }
+
+// A band `width` pixels wide just inside the rectangle's edge, in whole pixels: shaped windows show
+// every pixel touched, so nothing is antialiased.
+void fillFrame(QPainter& painter, const QRect& rect, int width, const QColor& color) {
+    if (rect.width() <= 2 * width || rect.height() <= 2 * width) {
+        painter.fillRect(rect, color);
+        return;
+    }
+    painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), width), color);
+    painter.fillRect(QRect(rect.left(), rect.bottom() - width + 1, rect.width(), width), color);
+    painter.fillRect(QRect(rect.left(), rect.top() + width, width, rect.height() - 2 * width), color);
+    painter.fillRect(QRect(rect.right() - width + 1, rect.top() + width, width, rect.height() - 2 * width), color);
+}
+
+QRect insetRect(const QRect& rect, int inset) { return rect.adjusted(inset, inset, -inset, -inset); }
+
+// Dots in rows kShapedTintRowSpacing apart, kShapedTintDotSpacing apart in a row, every other row
+// shifted by half of that; spread further over a large area to keep their number bounded.
+void drawShapedTint(QPainter& painter, const QRect& area, const QColor& color) {
+    if (area.isEmpty()) return;
+    const double dots = double(area.width()) * area.height() / (kShapedTintRowSpacing * kShapedTintDotSpacing);
+    const int scale = std::max(1, int(std::ceil(std::sqrt(dots / kMaxShapedTintDots))));
+    const int rowSpacing = kShapedTintRowSpacing * scale, dotSpacing = kShapedTintDotSpacing * scale;
+    for (int row = 0, y = area.top() + rowSpacing / 2; y <= area.bottom(); ++row, y += rowSpacing)
+        for (int x = area.left() + (row % 2 ? dotSpacing / 2 : 0) + 1; x <= area.right(); x += dotSpacing)
+            painter.fillRect(QRect(x, y, 1, 1), color);
+}
+
+// A line that tells the frame from what lies behind it, whatever the colour.
+QColor contrastingColor(const QColor& color) { return color.lightness() > 140 ? QColor(Qt::black) : QColor(Qt::white); }
 
 void strokeRect(QPainter& painter, const QRectF& rect, const Stroke& stroke) {
     QPen pen(stroke.color, stroke.width);
@@ -132,10 +170,10 @@ void TargetView::layoutInParent() {
     update();
 }
 
-void TargetView::paintChildrenOf(const QWidget& parent, QPainter& painter, const QRect& exposed) {
+void TargetView::paintChildrenOf(const QWidget& parent, QPainter& painter, const QRect& exposed, TargetDrawing drawing) {
     for (QObject* child : parent.children()) {
         auto* view = dynamic_cast<TargetView*>(child);
-        if (view && view->isVisible() && view->geometry().intersects(exposed)) view->paint(painter);
+        if (view && view->isVisible() && view->geometry().intersects(exposed)) view->paint(painter, drawing);
     }
 }
 
@@ -143,11 +181,17 @@ void TargetView::paintChildrenOf(const QWidget& parent, QPainter& painter, const
 // through), so the VoiceOver drawing, whose strokes overlap, is drawn opaque into a layer that is
 // then laid down at that alpha. The coloured drawing is one fill or one stroke: it is drawn at the
 // alpha directly, which a thousand Targets repainted at every keystroke notice.
-void TargetView::paint(QPainter& painter) {
-    alphaValue_ = isPrimary_ ? 0.6 : 0.9;
-    const QRectF local(0, 0, geometry_.width(), geometry_.height());
+void TargetView::paint(QPainter& painter, TargetDrawing drawing) {
     painter.save();
     painter.translate(geometry_.topLeft());
+    if (drawing == TargetDrawing::shaped) {
+        alphaValue_ = 1;
+        drawShapedTarget(painter, QRect(QPoint(0, 0), geometry_.size()));
+        painter.restore();
+        return;
+    }
+    alphaValue_ = isPrimary_ ? 0.6 : 0.9;
+    const QRectF local(0, 0, geometry_.width(), geometry_.height());
     painter.setOpacity(alphaValue_);
     if (targetsColor_.get() != TargetsColor::voiceOver) {
         painter.setRenderHint(QPainter::Antialiasing);
@@ -180,6 +224,28 @@ void TargetView::drawVoiceOverTarget(QPainter& painter, const QRectF& r) {
     }
     for (const Stroke& stroke : {Stroke{1.5, Qt::white, 1.5}, Stroke{2.5, Qt::black, 3.5}, Stroke{1.5, Qt::white, 5.5}})
         strokeRect(painter, r, stroke);
+}
+
+// Every pixel opaque: a window without a compositor shows a partly transparent pixel dark, so the
+// see-through of the translucent drawing becomes gaps. The others keep their outlines; the primary
+// stands out by a bold frame and a tint of spaced rows, and the label below it shows between them.
+void TargetView::drawShapedTarget(QPainter& painter, const QRect& r) {
+    const bool voiceOver = targetsColor_.get() == TargetsColor::voiceOver;
+    if (!isPrimary_) {
+        if (voiceOver) {
+            fillFrame(painter, insetRect(r, 1), 1, Qt::white);
+            fillFrame(painter, insetRect(r, 2), 3, Qt::black);
+            fillFrame(painter, insetRect(r, 5), 1, Qt::white);
+        } else {
+            fillFrame(painter, insetRect(r, 1), 2, targetColor());
+        }
+        return;
+    }
+    const QColor color = voiceOver ? QColor(Qt::black) : targetColor();
+    const QColor tint = voiceOver ? QColor(Qt::white) : color;
+    fillFrame(painter, r, kShapedPrimaryFrame, color);
+    fillFrame(painter, insetRect(r, kShapedPrimaryFrame), 1, contrastingColor(color));
+    drawShapedTint(painter, insetRect(r, kShapedPrimaryFrame + 1), tint);
 }
 
 }  // namespace swisky

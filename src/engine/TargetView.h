@@ -14,6 +14,10 @@ class QWidget;
 
 namespace swisky {
 
+// How a panel shows what is drawn on it: partly transparent pixels blended under a compositor;
+// without one, every drawn pixel at full strength through the window's shape.
+enum class TargetDrawing { translucent, shaped };
+
 // One Target drawn over its element: the primary Target filled, the others outlined, in the
 // colour of the targetsColor setting (read at every drawing), or black and white for VoiceOver.
 // The frame is in the canvas's content coordinates, origin at the bottom left.
@@ -50,10 +54,13 @@ public:
     void hide() { setVisible(false); }
     void setVisible(bool visible);
 
-    // Draws the view at its place, for its parent widget's paint event.
-    void paint(QPainter& painter);
+    // Draws the view at its place, for its parent widget's paint event. Shaped, the primary Target
+    // is a bold frame with a sparse tint of rows and every pixel opaque, so that its control's label
+    // shows between them.
+    void paint(QPainter& painter, TargetDrawing drawing = TargetDrawing::translucent);
     // Draws the parent's shown views that meet the rectangle, in adding order (later ones on top).
-    static void paintChildrenOf(const QWidget& parent, QPainter& painter, const QRect& exposed);
+    static void paintChildrenOf(const QWidget& parent, QPainter& painter, const QRect& exposed,
+                                TargetDrawing drawing = TargetDrawing::translucent);
 
 private:
     // Repaints the view's place in its parent widget.
@@ -62,6 +69,7 @@ private:
     void observeSettings();
     void drawVoiceOverTarget(QPainter& painter, const QRectF& r);
     void drawColoredTarget(QPainter& painter, const QRectF& r);
+    void drawShapedTarget(QPainter& painter, const QRect& r);
 
     Setting<TargetsColor> targetsColor_;
     Setting<double> targetsCustomColorHue_;

@@ -37,11 +37,16 @@ bool TheInputView::isDark() const { return palette().color(QPalette::Window).lig
 
 QColor TheInputView::foregroundColor() const { return isDark() ? Qt::white : Qt::black; }
 
+// Without a compositor a partly transparent background shows as a dotted dark film: any
+// background at all is drawn opaque there.
 QColor TheInputView::backgroundColor() const {
     QColor fill = isDark() ? Qt::black : Qt::white;
-    fill.setAlphaF(inputBackgroundOpacity_.get());
+    const double opacity = inputBackgroundOpacity_.get();
+    fill.setAlphaF(showsTranslucency() || opacity == 0 ? opacity : 1.0);
     return fill;
 }
+
+bool TheInputView::showsTranslucency() const { return theInput_.panel().showsTranslucency(); }
 
 QRectF TheInputView::boxRect() const { return QRectF(rect()).adjusted(kMargin, kMargin, -kMargin, -kMargin); }
 
@@ -51,7 +56,8 @@ void TheInputView::fitPanelToContent() { textField_->widthDidChange(textField_->
 
 void TheInputView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
+    // A shaped window shows the partly covered pixels of a smooth edge dark.
+    painter.setRenderHint(QPainter::Antialiasing, showsTranslucency());
     const double radius = inputCornerRadius_.get();
     QPainterPath box;
     box.addRoundedRect(boxRect(), radius, radius);

@@ -25,6 +25,8 @@ public:
     // Dark when the palette's window colour is dark.
     bool isDark() const;
     QColor foregroundColor() const;
+    // At the background opacity setting; opaque (unless fully transparent) where the panel shows
+    // no translucency.
     QColor backgroundColor() const;
     // The box, inside the margin.
     QRectF boxRect() const;
@@ -41,6 +43,7 @@ protected:
 
 private:
     void applyLook();
+    bool showsTranslucency() const;
 
     TheInput& theInput_;
     InputTextField* textField_ = nullptr;

@@ -82,6 +82,11 @@ public:
 
     virtual CGWindowID windowNumber() const = 0;
 
+    // Whether partly transparent pixels show as such (a compositor runs). Without one the panel is
+    // shaped to the pixels it draws and each shows at full strength in its premultiplied colour, so
+    // a partly transparent fill shows dark: drawing meant to be seen through leaves gaps instead.
+    virtual bool showsTranslucency() const { return true; }
+
     // The panel takes the widget (and deletes the one it had).
     void setContentWidget(QWidget* widget);
     QWidget* contentWidget() const { return content_.data(); }

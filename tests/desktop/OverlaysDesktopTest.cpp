@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <optional>
+#include <vector>
 
 #include <QImage>
+#include <QRect>
 #include <QWidget>
 
 #include "DesktopTestSupport.h"
@@ -81,6 +84,52 @@ TEST_F(OverlaysDesktopTest, TargetOutlinesLineUpWithTheControlsAndLeaveThemVisib
 
     canvas.orderOut();
     Settings::targetsColor().set(TargetsColor::findHighlight);
+}
+
+// Without a compositor the primary Target was a dark checkerboard over its control, whatever the
+// colour: the label under it could not be read. Run with and without one (SWISKY_COMPOSITOR=1); the
+// two screenshots show the same Target.
+TEST_F(OverlaysDesktopTest, ThePrimaryTargetStandsOutAndLeavesItsLabelReadable) {
+    Settings::targetsColor().set(TargetsColor::findHighlight);
+    auto save = SampleApp::shared().frameOf("Save");
+    ASSERT_TRUE(save);
+    QImage before = screenshot("overlays-before-primary-target");
+
+    Canvas canvas;
+    canvas.setFrame(screen, true);
+    canvas.orderFrontRegardless();
+    canvas.addSubview(new TargetView(canvasFrameOf(*save), true));
+    canvas.orderFrontRegardless();
+    runEventsFor(kDrawTime);
+    QImage after = screenshot("overlays-primary-target-over-sample");
+    ASSERT_FALSE(after.isNull());
+    canvas.orderOut();
+
+    // The label's pixels and the button's face around them, as they were before.
+    const QRect target = QRectF(save->minX(), save->minY(), save->width(), save->height()).toAlignedRect();
+    int changed = 0;
+    for (int y = target.top(); y <= target.bottom(); ++y)
+        for (int x = target.left(); x <= target.right(); ++x) changed += !isNear(before.pixel(x, y), after.pixel(x, y));
+    const QRect button = target.adjusted(5, 4, -5, -4);
+    std::vector<int> label, face;  // their grey levels after
+    for (int y = button.top(); y <= button.bottom(); ++y)
+        for (int x = button.left(); x <= button.right(); ++x) {
+            const int then = qGray(before.pixel(x, y)), now = qGray(after.pixel(x, y));
+            if (then < 90) label.push_back(now);
+            else if (then > 170) face.push_back(now);
+        }
+    ASSERT_GT(label.size(), 20u) << "the Save button shows its label";
+    ASSERT_GT(face.size(), label.size());
+    // Readable: the label's pixels stay darker than the face's, pixel by pixel, not only on average
+    // (a dark checkerboard keeps the averages apart and hides the label all the same).
+    auto mean = [](const std::vector<int>& levels) { return std::accumulate(levels.begin(), levels.end(), 0.0) / levels.size(); };
+    const double between = (mean(label) + mean(face)) / 2;
+    const auto darker = std::count_if(label.begin(), label.end(), [&](int level) { return level < between; });
+    const auto lighter = std::count_if(face.begin(), face.end(), [&](int level) { return level > between; });
+    EXPECT_GT(mean(face) - mean(label), 40);
+    EXPECT_GE(darker, long(label.size()) * 3 / 4) << "the label's pixels stay dark";
+    EXPECT_GE(lighter, long(face.size()) * 3 / 4) << "the face around the label stays light";
+    EXPECT_GT(changed, target.width() * target.height() / 4) << "the primary Target marks its control";
 }
 
 TEST_F(OverlaysDesktopTest, HazeSitsDirectlyBelowTheSampleApplicationsWindow) {

@@ -99,6 +99,7 @@ public:
     }
 
     CGWindowID windowNumber() const override { return static_cast<CGWindowID>(window_->winId()); }
+    bool showsTranslucency() const override { return composited(); }
 
 protected:
     void applyFrame(bool display) override {

@@ -141,6 +141,9 @@ public:
     void resignKeyPanel();
     // The live panel with that window number, else null.
     Panel* panel(CGWindowID windowNumber) const;
+    // Without a compositor our panels show no translucency (on by default). Main thread.
+    void setCompositorRunning(bool running) { compositorRunning_ = running; }
+    bool compositorRunning() const { return compositorRunning_; }
 
     // --- PanelBackend
     std::unique_ptr<Panel> createPanel() override;
@@ -280,6 +283,7 @@ private:
     CGWindowID nextPanelNumber_ = 90001;
     std::vector<Panel*> panels_;
     Panel* keyPanel_ = nullptr;
+    bool compositorRunning_ = true;
 
     // Workspace
     std::optional<pid_t> frontmost_;

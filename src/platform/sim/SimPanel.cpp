@@ -51,10 +51,33 @@ void SimPanel::applyOrderBelow(CGWindowID windowNumber) {
     if (auto desktop = desktop_.lock()) desktop->placePanel(*this, SimDesktop::PanelPlace::below, windowNumber);
 }
 
+bool SimPanel::showsTranslucency() const {
+    auto desktop = desktop_.lock();
+    return !desktop || desktop->compositorRunning();
+}
+
 bool SimPanel::applyMakeKey() {
     if (auto desktop = desktop_.lock()) desktop->makeKeyPanel(this);
     return true;
 }
+
+namespace {
+
+// `drawn` is premultiplied: its colour bytes are what the X server shows.
+QImage shownThroughShape(const QImage& drawn) {
+    const QImage coverage = drawn.createAlphaMask(Qt::OrderedAlphaDither);
+    QImage shown(drawn.size(), QImage::Format_ARGB32_Premultiplied);
+    shown.fill(Qt::transparent);
+    for (int y = 0; y < drawn.height(); ++y) {
+        const auto* premultiplied = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
+        auto* out = reinterpret_cast<QRgb*>(shown.scanLine(y));
+        for (int x = 0; x < drawn.width(); ++x)
+            if (coverage.pixelIndex(x, y)) out[x] = premultiplied[x] | 0xff000000u;
+    }
+    return shown;
+}
+
+}  // namespace
 
 QImage renderPanel(const Panel& panel) {
     QSize size(int(std::lround(panel.frame().width())), int(std::lround(panel.frame().height())));
@@ -69,7 +92,8 @@ QImage renderPanel(const Panel& panel) {
     QPainter painter(&image);
     painter.setOpacity(panel.alphaValue());
     painter.drawImage(0, 0, layer);
-    return image;
+    painter.end();
+    return panel.showsTranslucency() ? image : shownThroughShape(image);
 }
 
 }  // namespace swisky

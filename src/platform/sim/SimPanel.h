@@ -18,6 +18,7 @@ public:
     ~SimPanel() override;
 
     CGWindowID windowNumber() const override { return number_; }
+    bool showsTranslucency() const override;
 
 protected:
     void applyFrame(bool display) override;
@@ -35,7 +36,9 @@ private:
 };
 
 // What the panel shows, as the screen would: its background, then its content, at the panel's
-// alpha, over transparency. One pixel per point.
+// alpha, over transparency. One pixel per point. Without translucency, as an X server without a
+// compositor shows a shaped window: the pixels of the dithered coverage, opaque in their
+// premultiplied colour, the others not at all.
 QImage renderPanel(const Panel& panel);
 
 }  // namespace swisky

@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QPainter>
 #include <QPalette>
+#include <QSet>
 
 #include "core/Settings.h"
 #include "engine/Canvas.h"
@@ -180,6 +182,67 @@ TEST_F(TargetViewTest, ASettingChangeRedrawsExistingViewsInTheNewStyle) {
     QImage image = render("changed-to-voiceover");
     EXPECT_TRUE(near(pixelAt(image, 22, 80).color, Qt::black)) << "black-and-white style without growing";
     EXPECT_EQ(pixelAt(image, 19, 80).alpha, 0);
+}
+
+// Without a compositor the panel shows each drawn pixel at full strength through its shape: the
+// primary's 60 % fill came out as dark dots over its control, hiding the label.
+TEST_F(TargetViewTest, WithoutACompositorTargetsLeaveTheLabelReadableAndThePrimaryStandsOut) {
+    sim->setCompositorRunning(false);
+    // A control's label: dark glyph strokes on a light face, under the Target at Qt rect (20, 60, 120, 30).
+    QImage screen(400, 300, QImage::Format_ARGB32_Premultiplied);
+    screen.fill(QColor(236, 236, 236));
+    const QRect label(40, 68, 80, 14);
+    {
+        QPainter painter(&screen);
+        for (int x = label.left(); x <= label.right(); x += 3) painter.fillRect(QRect(x, label.top(), 1, label.height()), Qt::black);
+    }
+    auto strokes = [&](const QImage& image) {
+        int dark = 0;
+        for (int y = label.top(); y <= label.bottom(); ++y)
+            for (int x = label.left(); x <= label.right(); x += 3) dark += qGray(image.pixel(x, y)) < 40;
+        return dark;
+    };
+    const int allStrokes = strokes(screen);
+    // Pixels drawn well inside the Target, where the others are hollow.
+    auto drawnInside = [](const QImage& image, const QRect& target) {
+        int drawn = 0;
+        const QRect inside = target.adjusted(8, 8, -8, -8);
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x) drawn += qAlpha(image.pixel(x, y)) != 0;
+        return double(drawn) / (inside.width() * inside.height());
+    };
+
+    for (TargetsColor color : {TargetsColor::findHighlight, TargetsColor::belmoPastelPink, TargetsColor::custom,
+                               TargetsColor::voiceOver}) {
+        Settings::targetsColor().set(color);
+        double tintByKind[2] = {0, 0};
+        for (bool isPrimary : {false, true}) {
+            SCOPED_TRACE(std::string(rawValue(color)) + (isPrimary ? " primary" : " other"));
+            canvas->removeAllSubviews();
+            TargetView* view = place(CGRectMake(20, 210, 120, 30), isPrimary);
+            QImage shown = render(isPrimary ? "shaped-primary" : "shaped-other");
+            tintByKind[isPrimary] = drawnInside(shown, view->geometry());
+
+            const QSet<QRgb> ownColors{view->targetColor().rgb(), QColor(Qt::black).rgb(), QColor(Qt::white).rgb()};
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x) {
+                    const QRgb pixel = shown.pixel(x, y);
+                    if (qAlpha(pixel) == 0) continue;
+                    ASSERT_TRUE(ownColors.contains(pixel)) << "drawn at full strength in its own colours, not darkened: "
+                                                           << x << "," << y << " " << std::hex << pixel;
+                }
+
+            QImage seen = screen;
+            QPainter(&seen).drawImage(0, 0, shown);
+            EXPECT_GE(strokes(seen), allStrokes * 7 / 10) << "the label shows through";
+            const QPoint edge(view->geometry().left(), view->geometry().center().y());
+            if (isPrimary) {
+                EXPECT_EQ(shown.pixel(edge), view->targetColor().rgb()) << "the frame reaches the edge";
+            }
+        }
+        EXPECT_EQ(tintByKind[0], 0) << rawValue(color) << ": the others are hollow";
+        EXPECT_GT(tintByKind[1], 0.1) << rawValue(color) << ": the primary is tinted";
+    }
 }
 
 // --- Canvas --------------------------------------------------------------------------------------

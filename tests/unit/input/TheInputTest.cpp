@@ -252,5 +252,22 @@ TEST_F(TheInputShowingTest, LightAndDarkBoxesAtTheBackgroundOpacity) {
     }
 }
 
+// Without a compositor each pixel of the box shows at full strength through the window's shape: a
+// half-transparent box came out as dark dots with holes.
+TEST_F(TheInputShowingTest, WithoutACompositorTheBoxIsSolid) {
+    sim->setCompositorRunning(false);
+    theInput->panel().setFrame({{0, 0}, {200, 40}}, false);
+    Settings::inputBackgroundOpacity().set(0.9);
+    QPalette palette = theInput->view().palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    theInput->view().setPalette(palette);
+    QImage image = renderPanel(theInput->panel());
+    const int top = TheInputView::kMargin + 2, bottom = 40 - TheInputView::kMargin - 3;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = 20; x < 180; ++x)
+            ASSERT_EQ(image.pixelColor(x, y), QColor(Qt::white)) << x << "," << y;
+    EXPECT_EQ(image.pixelColor(1, 1).alpha(), 0) << "the margin stays out of the shape";
+}
+
 }  // namespace
 }  // namespace swisky
