@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -40,8 +41,10 @@ struct SearchEngine {
     // Every element one opening reads for the process (-1 when none is recorded): the window list is
     // probed, the five sources run in parallel on the thread pool, and their sets are merged in the
     // order app menus, status items, notifications, Dock, front window. Blocks until done, so it is
-    // called from a pool task, never on the main thread.
+    // called from a pool task, never on the main thread. Every read ends within kGatheringDeadline of
+    // the start: what the applications have not answered by then is left out.
     AccessibilityElementSet gatherAllElements(pid_t pid) const;
+    static constexpr std::chrono::milliseconds kGatheringDeadline{1500};
     // The front window's elements without traffic-light buttons and, when asked, the browser's tab and
     // address-field controls.
     AccessibilityElementSet applicationElements(pid_t pid) const;

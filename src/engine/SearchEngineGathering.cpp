@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/SearchEngine.h"
+#include "platform/AccessibilityBackend.h"
 #include "platform/Predicate.h"
 #include "platform/Tasks.h"
 #include "platform/WindowList.h"
@@ -32,9 +33,12 @@ bool isOneOf(const std::optional<std::string>& text, const std::array<std::strin
 }
 
 // A source that fails (an application's reply it could not take, memory running out) gives
-// nothing; the others still count and the gathering still finishes.
+// nothing; the others still count and the gathering still finishes. Its reads end by the gathering's
+// deadline, on whichever thread it runs.
 std::function<void()> failingAsEmpty(std::function<void()> source) {
-    return [source = std::move(source)] {
+    return [source = std::move(source), until = ReadDeadline::current()] {
+        std::optional<ReadDeadline> deadline;
+        if (until) deadline.emplace(*until);
         try {
             source();
         } catch (const std::exception& error) {
@@ -65,6 +69,7 @@ AccessibilityElementSet SearchEngine::applicationElements(pid_t pid) const {
 }
 
 AccessibilityElementSet SearchEngine::gatherAllElements(pid_t pid) const {
+    const ReadDeadline deadline(std::chrono::steady_clock::now() + kGatheringDeadline);
     auto windowList = CGWindowListCopyWindowInfo(kCGWindowListOptionOnScreenOnly | kCGWindowListExcludeDesktopElements, 0);
     if (!windowList) return {};
     const bool menuBarShown = anyWindowMatches(*windowList, "kCGWindowLayer = 25");

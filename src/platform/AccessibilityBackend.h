@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -58,6 +61,28 @@ public:
 private:
     static inline thread_local bool active_ = false;
     bool outer_;
+};
+
+// While one lives, the reads made on its thread end by its moment: what a backend cannot read by
+// then answers kAXErrorCannotComplete, without asking the application. A gathering bounds every read
+// it makes, on each of its threads, with one; nested ones can only bring the moment closer.
+class ReadDeadline {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit ReadDeadline(Clock::time_point until) : outer_(until_) { until_ = earliest(until); }
+    ~ReadDeadline() { until_ = outer_; }
+    ReadDeadline(const ReadDeadline&) = delete;
+    ReadDeadline& operator=(const ReadDeadline&) = delete;
+
+    static std::optional<Clock::time_point> current() { return until_; }
+    // The moment given, or this thread's deadline where that comes first.
+    static Clock::time_point earliest(Clock::time_point moment) { return until_ ? std::min(moment, *until_) : moment; }
+    static bool hasPassed() { return until_ && Clock::now() >= *until_; }
+
+private:
+    static inline thread_local std::optional<Clock::time_point> until_;
+    std::optional<Clock::time_point> outer_;
 };
 
 }  // namespace swisky

@@ -26,6 +26,8 @@ public:
         return process_.readLine().trimmed().toStdString();
     }
 
+    pid_t pid() const { return static_cast<pid_t>(process_.processId()); }
+
     // The peer's one window, read once so that the backend knows it as a window; null when that
     // read fails.
     static AXUIElementRef knownWindow(AtspiAccessibility& ax, const std::string& bus) {

@@ -138,6 +138,7 @@ AXError AtspiAccessibility::objectAttributes(const AtspiRef& ref, const std::vec
     // What the snapshot lacks is read live, all attributes' needs in one pipelined round at a time;
     // a snapshot that ran out of time answers from what it has.
     const bool framed = node.has(F::extents);
+    bool readLive = false;
     if (!fromSnapshot || snapshot->complete) {
         AtspiFetcher fetcher(*bus_, roleNames_, livePatience());
         auto deadline = liveDeadline();
@@ -145,9 +146,13 @@ AXError AtspiAccessibility::objectAttributes(const AtspiRef& ref, const std::vec
             AtspiFields missing = 0;
             for (const auto& attribute : attributes) missing |= missingFields(node, attribute);
             if (!missing) break;
+            readLive = true;
             fetcher.fetch({{&node, missing}}, deadline);
         }
     }
+    // A read that the reads' deadline cut short is no answer at all: its half (a role without a
+    // frame) would make an element where there is none.
+    if (readLive && ReadDeadline::hasPassed()) return kAXErrorCannotComplete;
     if (node.has(F::parent) && node.isTopLevel()) snapshots_.noteWindow(ref);
     // A frame read live is in the application's own system; the snapshot's are on the screen already.
     if (!framed && hasUsableExtents(node)) {
@@ -221,14 +226,17 @@ AtspiSnapshotRef AtspiAccessibility::snapshotOf(const AtspiRef& ref, const std::
     return nullptr;
 }
 
+// Bounded by the gathering's deadline where the reads have one (the gathering's live reads share it).
 AtspiSnapshotRef AtspiAccessibility::gatherWindow(const AtspiRef& window) {
-    return snapshots_.snapshotOfWindow(window, [&] {
+    const auto deadline = ReadDeadline::earliest(std::chrono::steady_clock::now() + kGatheringDeadline);
+    return snapshots_.snapshotOfWindow(window, [&]() -> AtspiSnapshotRef {
+        if (std::chrono::steady_clock::now() >= deadline) return nullptr;  // nothing is asked any more
         AtspiSnapshotBuilder builder(*bus_, roleNames_, toolkitCacheEnabled_);
         builder.setPlacement([this](const AtspiRef& ref, const CGRect& reported) { return placementOf(ref, reported); });
-        auto snapshot = builder.build(window, std::chrono::steady_clock::now() + kGatheringDeadline);
+        auto snapshot = builder.build(window, deadline);
         if (snapshot) noteSeams(window.bus, snapshot->seams);
         return snapshot;
-    });
+    }, deadline);
 }
 
 }  // namespace swisky

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <limits>
+#include <unordered_set>
 
 #include "platform/linux/AtspiElement.h"
 #include "platform/linux/AtspiMatchRule.h"
@@ -69,8 +70,10 @@ AXError AtspiAccessibility::applicationAttribute(const AtspiRef& app, std::strin
         auto window = frontWindowOf(app);
         if (!window) return kAXErrorNoValue;
         auto snapshot = snapshotsEnabled_ ? gatherWindow(*window) : nullptr;
-        // Breadth first: the window's own menu bar, not one deep inside some pane.
+        // Breadth first: the window's own menu bar, not one deep inside some pane. Each element is
+        // queued once, however often the tree lists it.
         std::deque<std::pair<AtspiRef, int>> queue{{*window, 0}};
+        std::unordered_set<AtspiRef, AtspiRefHash> queued{*window};
         AtspiFetcher fetcher(*bus_, roleNames_, livePatience());
         // Nodes the snapshot lacks are read live: one deadline for the whole search, not one per node.
         auto deadline = std::chrono::steady_clock::now() + kGatheringDeadline;
@@ -87,7 +90,8 @@ AXError AtspiAccessibility::applicationAttribute(const AtspiRef& app, std::strin
                 return kAXErrorSuccess;
             }
             if (depth < kMaxMenuBarDepth)
-                for (const auto& child : node.children) queue.emplace_back(child, depth + 1);
+                for (const auto& child : node.children)
+                    if (queued.insert(child).second) queue.emplace_back(child, depth + 1);
         }
         return kAXErrorNoValue;
     }

@@ -8,6 +8,8 @@
 
 #include <utility>
 
+#include "platform/AccessibilityBackend.h"
+#include "platform/linux/AtspiFetcher.h"
 #include "platform/linux/AtspiReply.h"
 
 namespace swisky {
@@ -81,16 +83,40 @@ std::optional<QDBusConnection> AtspiBus::connection() {
 
 bool AtspiBus::isConnected() { return connection().has_value(); }
 
-QDBusMessage AtspiBus::errorReply(const std::string& bus, QDBusError::ErrorType type) {
+QDBusMessage AtspiBus::errorReply(const std::string& bus, QDBusError::ErrorType type, const char* why) {
     auto message = QDBusMessage::createMethodCall(QString::fromStdString(bus), "/", "", "");
-    return message.createErrorReply(type, type == QDBusError::NoReply ? "stalled" : "no accessibility bus");
+    return message.createErrorReply(type, why);
+}
+
+// Our own answer instead of the application's, when a call is not made: it says nothing about the
+// application.
+bool AtspiBus::isOwnAnswer(const QDBusMessage& reply) {
+    if (reply.type() != QDBusMessage::ErrorMessage) return false;
+    const auto why = reply.errorMessage();
+    return reply.errorName() == QDBusError::errorString(QDBusError::Disconnected) || why == kStalled ||
+           why == kDeadlinePassed;
+}
+
+// The reads' deadline (ReadDeadline) shortens a call's time; past it no call is made. A call that
+// it shortened says nothing about a hanging application when it runs out.
+std::optional<QDBusMessage> AtspiBus::refusal(const std::string& bus, int& timeoutMs, AtspiCallSize& size) {
+    if (isStalled(bus)) return errorReply(bus, QDBusError::NoReply, kStalled);
+    if (auto until = ReadDeadline::current()) {
+        const int left = millisecondsLeft(*until);
+        if (left <= 0) return errorReply(bus, QDBusError::NoReply, kDeadlinePassed);
+        if (left < timeoutMs) {
+            timeoutMs = left;
+            size = AtspiCallSize::bulk;
+        }
+    }
+    return std::nullopt;
 }
 
 QDBusMessage AtspiBus::call(const AtspiRef& ref, const char* interface, const char* method,
                             const QList<QVariant>& args, int timeoutMs, AtspiCallSize size) {
-    if (isStalled(ref.bus)) return errorReply(ref.bus, QDBusError::NoReply);
+    if (auto refused = refusal(ref.bus, timeoutMs, size)) return *refused;
     auto bus = connection();
-    if (!bus) return errorReply(ref.bus, QDBusError::Disconnected);
+    if (!bus) return errorReply(ref.bus, QDBusError::Disconnected, kNoBus);
     auto reply = bus->call(methodCall(ref, interface, method, args), QDBus::Block, timeoutMs);
     noteReply(ref.bus, reply, size);
     return reply;
@@ -98,9 +124,10 @@ QDBusMessage AtspiBus::call(const AtspiRef& ref, const char* interface, const ch
 
 QDBusPendingCall AtspiBus::callAsync(const AtspiRef& ref, const char* interface, const char* method,
                                      const QList<QVariant>& args, int timeoutMs) {
-    if (isStalled(ref.bus)) return QDBusPendingCall::fromCompletedCall(errorReply(ref.bus, QDBusError::NoReply));
+    auto size = AtspiCallSize::single;
+    if (auto refused = refusal(ref.bus, timeoutMs, size)) return QDBusPendingCall::fromCompletedCall(*refused);
     auto bus = connection();
-    if (!bus) return QDBusPendingCall::fromCompletedCall(errorReply(ref.bus, QDBusError::Disconnected));
+    if (!bus) return QDBusPendingCall::fromCompletedCall(errorReply(ref.bus, QDBusError::Disconnected, kNoBus));
     return bus->asyncCall(methodCall(ref, interface, method, args), timeoutMs);
 }
 
@@ -137,9 +164,7 @@ AXError AtspiBus::errorOfName(std::string_view name) {
 }
 
 void AtspiBus::noteReply(const std::string& bus, const QDBusMessage& reply, AtspiCallSize size) {
-    if (reply.type() == QDBusMessage::ErrorMessage &&
-        (reply.errorName() == QDBusError::errorString(QDBusError::Disconnected) || reply.errorMessage() == "stalled"))
-        return;  // our own answers, not the application's
+    if (isOwnAnswer(reply)) return;
     if (!isTimeout(reply)) return stalls_.noteAnswer(bus);
     if (size == AtspiCallSize::single) stalls_.noteTimeout(bus, std::chrono::steady_clock::now());
 }

@@ -30,9 +30,10 @@ namespace swisky {
 enum class AtspiCallSize { single, bulk };
 
 // The connection to the accessibility bus and the calls every other piece makes over it. Every call
-// is bounded by a timeout; an application whose calls for single facts keep running out of time
-// counts as stalled for a while (AtspiStallTracker), and calls to it then fail at once, so a hung
-// application costs a timeout or two, not one per element. Safe to use from several threads at once.
+// is bounded by a timeout, and by the reads' deadline where the calling thread has one
+// (ReadDeadline); an application whose calls for single facts keep running out of time counts as
+// stalled for a while (AtspiStallTracker), and calls to it then fail at once, so a hung application
+// costs a timeout or two, not one per element. Safe to use from several threads at once.
 class AtspiBus {
 public:
     static constexpr int kCallTimeoutMs = 250;
@@ -139,7 +140,12 @@ private:
     void takeAddress(const std::string& bus, PrivateEntry& entry, std::chrono::steady_clock::time_point now);
     void verify(PrivateEntry& entry, std::chrono::steady_clock::time_point until);
     void noteReply(const std::string& bus, const QDBusMessage& reply, AtspiCallSize size);
-    static QDBusMessage errorReply(const std::string& bus, QDBusError::ErrorType type);
+    std::optional<QDBusMessage> refusal(const std::string& bus, int& timeoutMs, AtspiCallSize& size);
+    static constexpr const char* kStalled = "stalled";
+    static constexpr const char* kDeadlinePassed = "the reads' deadline has passed";
+    static constexpr const char* kNoBus = "no accessibility bus";
+    static QDBusMessage errorReply(const std::string& bus, QDBusError::ErrorType type, const char* why);
+    static bool isOwnAnswer(const QDBusMessage& reply);
 
     std::mutex connectionMutex_;
     std::optional<QDBusConnection> connection_;

@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 
+#include "platform/AccessibilityBackend.h"
 #include "platform/linux/AtspiFrames.h"
 #include "platform/linux/AtspiMatchRule.h"
 #include "platform/linux/AtspiReply.h"
@@ -202,8 +203,9 @@ AtspiFetcher::Patience livePatience() {
                                                                              : AtspiFetcher::Patience::deadline;
 }
 
+// Within a gathering, its deadline holds for the live reads too.
 AtspiDeadline liveDeadline() {
-    return std::chrono::steady_clock::now() + std::chrono::milliseconds(2 * AtspiBus::kCallTimeoutMs);
+    return ReadDeadline::earliest(std::chrono::steady_clock::now() + std::chrono::milliseconds(2 * AtspiBus::kCallTimeoutMs));
 }
 
 int callTimeoutMs(AtspiDeadline deadline) { return millisecondsLeft(deadline); }

@@ -139,8 +139,8 @@ private:
 int callTimeoutMs(AtspiDeadline deadline);
 // Milliseconds left before a deadline; zero once it has passed.
 int millisecondsLeft(AtspiDeadline deadline);
-// A live read (outside a gathering's snapshot): two calls' time in all, and on the main thread one
-// call's timeout per call.
+// A live read (outside a gathering's snapshot): two calls' time in all, never past the reads'
+// deadline (ReadDeadline), and on the main thread one call's timeout per call.
 AtspiDeadline liveDeadline();
 AtspiFetcher::Patience livePatience();
 

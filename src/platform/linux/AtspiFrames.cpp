@@ -58,33 +58,37 @@ std::vector<AtspiFrameSeam> reconcileFrames(const AtspiRef& window,
                                             std::unordered_map<AtspiRef, AtspiNode, AtspiRefHash>& nodes) {
     std::vector<AtspiFrameSeam> seams;
     struct Visit {
-        AtspiRef ref;
+        AtspiNode* node;
         CGPoint shift;
         int depth;
     };
-    std::vector<Visit> stack{{window, {0, 0}, 0}};
+    auto root = nodes.find(window);
+    if (root == nodes.end()) return seams;
+    std::vector<Visit> stack{{&root->second, {0, 0}, 0}};
+    // A tree that leads back to an element already reached (an application's cache listing the same
+    // children under two parents, the window among them) is walked once: each element moves once,
+    // by the first path that reaches it.
+    std::unordered_set<const AtspiNode*> reached{&root->second};
     while (!stack.empty()) {
-        auto [ref, shift, depth] = stack.back();
+        auto [node, shift, depth] = stack.back();
         stack.pop_back();
-        auto found = nodes.find(ref);
-        if (found == nodes.end()) continue;
-        auto& node = found->second;
-        const bool framed = hasUsableExtents(node);
+        const bool framed = hasUsableExtents(*node);
         if (framed) {
-            node.extents.origin.x += shift.x;
-            node.extents.origin.y += shift.y;
+            node->extents.origin.x += shift.x;
+            node->extents.origin.y += shift.y;
         }
         if (depth >= kMaxDepth) continue;
-        for (const auto& child : node.children) {
-            auto childShift = shift;
+        for (const auto& child : node->children) {
             auto other = nodes.find(child);
-            if (framed && other != nodes.end() && hasUsableExtents(other->second) &&
-                isAtSeam(movedBy(node.extents, {-shift.x, -shift.y}), other->second.extents)) {
+            if (other == nodes.end() || !reached.insert(&other->second).second) continue;
+            auto childShift = shift;
+            if (framed && hasUsableExtents(other->second) &&
+                isAtSeam(movedBy(node->extents, {-shift.x, -shift.y}), other->second.extents)) {
                 const auto& origin = other->second.extents.origin;
-                childShift = {node.extents.origin.x - origin.x, node.extents.origin.y - origin.y};
+                childShift = {node->extents.origin.x - origin.x, node->extents.origin.y - origin.y};
                 if (childShift != shift && seams.size() < kMaxFrameSeams) seams.push_back({child, childShift});
             }
-            stack.push_back({child, childShift, depth + 1});
+            stack.push_back({&other->second, childShift, depth + 1});
         }
     }
     return seams;
@@ -95,18 +99,22 @@ void frameFromMembers(const AtspiRef& window, std::unordered_map<AtspiRef, Atspi
         return node.has(AtspiField::extents) && (node.extents.size.width < 0 || node.extents.size.height < 0) &&
                node.isShowing();
     };
-    // Parents before their members, so that the reverse order frames members first.
+    // Parents before their members, so that the reverse order frames members first; an element
+    // reached again through a loop is not walked again.
     std::vector<AtspiNode*> order;
-    std::unordered_set<const AtspiNode*> seen;
-    std::vector<std::pair<AtspiRef, int>> stack{{window, 0}};
+    auto root = nodes.find(window);
+    if (root == nodes.end()) return;
+    std::unordered_set<const AtspiNode*> reached{&root->second};
+    std::vector<std::pair<AtspiNode*, int>> stack{{&root->second, 0}};
     while (!stack.empty()) {
-        auto [ref, depth] = stack.back();
+        auto [node, depth] = stack.back();
         stack.pop_back();
-        auto found = nodes.find(ref);
-        if (found == nodes.end() || !seen.insert(&found->second).second) continue;
-        order.push_back(&found->second);
+        order.push_back(node);
         if (depth >= kMaxDepth) continue;
-        for (const auto& child : found->second.children) stack.emplace_back(child, depth + 1);
+        for (const auto& child : node->children) {
+            auto found = nodes.find(child);
+            if (found != nodes.end() && reached.insert(&found->second).second) stack.emplace_back(&found->second, depth + 1);
+        }
     }
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         auto& node = **it;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <iterator>
+#include <unordered_set>
 
 #include "platform/linux/AtspiFrames.h"
 #include "platform/linux/AtspiRoles.h"
@@ -123,8 +124,11 @@ std::vector<AtspiNode*> nestedLabels(const AtspiNode& control, NodeMap& nodes) {
     constexpr std::size_t kMaxLabels = 4;
     std::vector<AtspiNode*> labels;
     bool other = false;
+    // A box listed again (under two parents, or its own ancestor) is looked into once.
+    std::unordered_set<const AtspiNode*> seen{&control};
     auto visit = [&](auto& self, const AtspiNode& box, int depth) -> void {
         for (auto* child : showingChildren(box, nodes)) {
+            if (!seen.insert(child).second) continue;
             if (isStaticText(*child) && child->childCount == 0) {
                 if (!shownText(*child).empty()) labels.push_back(child);
             } else if (isLayoutBox(*child) && depth < kMaxDepth) {
@@ -145,20 +149,23 @@ std::string joinedTexts(const std::vector<AtspiNode*>& labels) {
     return text;
 }
 
-// The entry of an editable combo box: a member (GTK 3) or inside a box of its own (GTK 4).
-const AtspiNode* entryOf(const AtspiNode& comboBox, NodeMap& nodes, int depth = 0) {
+// The entry of an editable combo box: a member (GTK 3) or inside a box of its own (GTK 4). A box
+// listed again is looked into once.
+const AtspiNode* entryOf(const AtspiNode& comboBox, NodeMap& nodes,
+                         std::unordered_set<const AtspiNode*>& seen, int depth = 0) {
     constexpr int kMaxBoxes = 2;
     for (const auto* child : showingChildren(comboBox, nodes)) {
         if (child->role == atspiRole::text || child->role == atspiRole::entry) return child;
-        if (isLayoutBox(*child) && depth < kMaxBoxes)
-            if (const auto* entry = entryOf(*child, nodes, depth + 1)) return entry;
+        if (isLayoutBox(*child) && depth < kMaxBoxes && seen.insert(child).second)
+            if (const auto* entry = entryOf(*child, nodes, seen, depth + 1)) return entry;
     }
     return nullptr;
 }
 
 // An editable combo box shows what its entry holds (it has no chosen item then).
 void takeTheTextOfItsEntry(AtspiNode& comboBox, NodeMap& nodes) {
-    const auto* entry = entryOf(comboBox, nodes);
+    std::unordered_set<const AtspiNode*> seen{&comboBox};
+    const auto* entry = entryOf(comboBox, nodes, seen);
     if (!entry || !entry->has(AtspiField::text) || entry->text.empty()) return;
     comboBox.chosenText = entry->text;
     comboBox.set(AtspiField::chosenItem);

@@ -26,7 +26,8 @@ AtspiSnapshotRef AtspiSnapshotCache::find(const AtspiRef& ref) {
     return nullptr;
 }
 
-AtspiSnapshotRef AtspiSnapshotCache::snapshotOfWindow(const AtspiRef& window, const Builder& build) {
+AtspiSnapshotRef AtspiSnapshotCache::snapshotOfWindow(const AtspiRef& window, const Builder& build,
+                                                      std::chrono::steady_clock::time_point waitUntil) {
     std::promise<AtspiSnapshotRef> promise;
     std::shared_future<AtspiSnapshotRef> pending;
     {
@@ -39,8 +40,9 @@ AtspiSnapshotRef AtspiSnapshotCache::snapshotOfWindow(const AtspiRef& window, co
             building_[window] = promise.get_future().share();
         }
     }
-    // The builder has its own deadline, so waiting for another thread's gathering is bounded too.
-    if (pending.valid()) return pending.get();
+    // The builder has a deadline of its own, but a wait on another thread never trusts it: a
+    // gathering that never ends would take every thread that asks for the window with it.
+    if (pending.valid()) return pending.wait_until(waitUntil) == std::future_status::ready ? pending.get() : nullptr;
 
     AtspiSnapshotRef snapshot;
     try {

@@ -43,8 +43,10 @@ public:
 
     // A fresh snapshot that holds the object, if any.
     AtspiSnapshotRef find(const AtspiRef& ref);
-    // The window's fresh snapshot, gathered now with `build` unless another thread is at it.
-    AtspiSnapshotRef snapshotOfWindow(const AtspiRef& window, const Builder& build);
+    // The window's fresh snapshot, gathered now with `build` unless another thread is at it; that
+    // thread's gathering is awaited until `waitUntil` at most (nothing when it is not done by then).
+    AtspiSnapshotRef snapshotOfWindow(const AtspiRef& window, const Builder& build,
+                                      std::chrono::steady_clock::time_point waitUntil);
     // Drops every snapshot of an application.
     void invalidate(const std::string& bus);
     void clear();

@@ -43,7 +43,11 @@ bool isCacheItem(const QDBusArgument& argument) {
     return signature == QLatin1String("((so)(so)(so)iiassusau)") || signature == QLatin1String("((so)(so)(so)a(so)assusau)");
 }
 
-std::optional<CacheItem> readCacheItem(const QDBusArgument& argument) {
+// Unpacking a reply is work of its own (a list of 200,000 children takes a few hundred
+// milliseconds): it stops at the gathering's deadline too.
+bool hasPassed(AtspiDeadline deadline) { return std::chrono::steady_clock::now() >= deadline; }
+
+std::optional<CacheItem> readCacheItem(const QDBusArgument& argument, AtspiDeadline deadline) {
     if (!isCacheItem(argument)) return std::nullopt;
     CacheItem item;
     auto& node = item.node;
@@ -55,6 +59,7 @@ std::optional<CacheItem> readCacheItem(const QDBusArgument& argument) {
         argument.beginArray();
         int listed = 0;
         for (; !argument.atEnd(); ++listed) {
+            if (listed % 1024 == 1023 && hasPassed(deadline)) return std::nullopt;
             auto child = atspiReply::ref(argument);
             if (node.children.size() < kMaxChildren) node.children.push_back(std::move(child));
         }
@@ -88,7 +93,7 @@ std::optional<CacheItem> readCacheItem(const QDBusArgument& argument) {
 }
 
 // At most kMaxCacheItems items: the rest of a flooding reply is never unpacked.
-std::vector<CacheItem> readCacheItems(const QDBusMessage& reply) {
+std::vector<CacheItem> readCacheItems(const QDBusMessage& reply, AtspiDeadline deadline) {
     std::vector<CacheItem> items;
     auto value = atspiReply::firstArgument(reply);
     if (value.metaType() != QMetaType::fromType<QDBusArgument>()) return items;
@@ -96,7 +101,7 @@ std::vector<CacheItem> readCacheItems(const QDBusMessage& reply) {
     if (argument.currentType() != QDBusArgument::ArrayType) return items;
     argument.beginArray();
     while (!argument.atEnd() && items.size() < AtspiSnapshotBuilder::kMaxCacheItems) {
-        auto item = readCacheItem(argument);
+        auto item = readCacheItem(argument, deadline);
         if (!item) break;
         items.push_back(std::move(*item));
     }
@@ -155,7 +160,7 @@ bool AtspiSnapshotBuilder::loadFromCache(const AtspiRef& window, NodeMap& nodes,
     if (timeout <= 0) return false;
     auto reply = bus_.call({window.bus, "/org/a11y/atspi/cache"}, "org.a11y.atspi.Cache", "GetItems", {}, timeout,
                            AtspiCallSize::bulk);
-    auto items = readCacheItems(reply);
+    auto items = readCacheItems(reply, deadline);
     if (items.empty()) return false;
 
     // Children from the parents' side, in index order, where the cache lists no children.
@@ -248,16 +253,19 @@ void AtspiSnapshotBuilder::waitForLayout(const std::vector<AtspiNode*>& lists, A
     }
 }
 
+// Each element is queued once, however many parents list it (a loop back to the window among them).
 void AtspiSnapshotBuilder::keepSubtree(const AtspiRef& window, NodeMap& nodes) {
     NodeMap kept;
+    std::unordered_set<AtspiRef, AtspiRefHash> queued{window};
     std::deque<std::pair<AtspiRef, int>> queue{{window, 0}};
     while (!queue.empty() && kept.size() < kMaxNodes) {
         auto [ref, depth] = queue.front();
         queue.pop_front();
         auto found = nodes.find(ref);
-        if (found == nodes.end() || kept.count(ref)) continue;
+        if (found == nodes.end()) continue;
         if (depth < kMaxDepth) {
-            for (const auto& child : found->second.children) queue.emplace_back(child, depth + 1);
+            for (const auto& child : found->second.children)
+                if (queued.insert(child).second) queue.emplace_back(child, depth + 1);
         }
         kept.emplace(ref, std::move(found->second));
     }
