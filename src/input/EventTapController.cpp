@@ -28,14 +28,8 @@ void scheduleInspector(const AccessibilityElement& element) {
     inspectorTimer() = RunLoop::main().scheduledTimer(0, false, [element](Timer&) { showInspector(element); });
 }
 
-// The scroll grab follows The Input's showing and hiding and the user's choice; the popover goes
-// with The Input.
-void observeTheInputAndTheSetting() {
-    DistributedNotificationCenter::observe(std::string(SwiskyInputDidAppear), [] { updateScrollSwallowing(); });
-    DistributedNotificationCenter::observe(std::string(SwiskyInputDidDisappear), [] {
-        updateScrollSwallowing();
-        if (auto& popover = inspectorPopover()) popover->close();
-    });
+// The scroll grab follows the user's choice (The Input's showing and hiding tell it themselves).
+void observeTheSetting() {
     const auto key = Settings::preventScrollingWhenSwisking().key();
     UserDefaults::standard().observe([key](const std::string& changed) {
         if (changed == key) RunLoop::main().runSoon(updateScrollSwallowing);
@@ -77,7 +71,7 @@ TimerRef& inspectorTimer() {
 EventTapController::EventTapController() : eventTapCallback(swisky::eventTapCallback) {
     eventTap() = createEventTap(eventTapCallback);
     inspectorPopover() = std::make_unique<InspectorPopover>();
-    observeTheInputAndTheSetting();
+    observeTheSetting();
 }
 
 CFMachPortRef createEventTap(CGEventTapCallBack callback) {
@@ -131,6 +125,12 @@ void showInspector(const AccessibilityElement& element) {
 
 void updateScrollSwallowing() {
     CGEventTapSetSwallowsScrollWheel(eventTap(), theInputShown() && Settings::preventScrollingWhenSwisking().get());
+}
+
+void theInputVisibilityChanged() {
+    updateScrollSwallowing();
+    if (theInputShown()) return;
+    if (auto& popover = inspectorPopover()) popover->close();
 }
 
 }  // namespace swisky

@@ -56,4 +56,9 @@ void showInspector(const AccessibilityElement& element);
 // it swallows scrolls while The Input is shown and the user blocks scrolling. Run when either changes.
 void updateScrollSwallowing();
 
+// The Input was shown or hidden: the scroll swallowing follows at once, and the inspector's popover
+// goes with The Input. Called by The Input itself; its session-bus signals are for other programs
+// (ours came back too late: a scroll just after an opening went through).
+void theInputVisibilityChanged();
+
 }  // namespace swisky

@@ -7,6 +7,7 @@
 #include "engine/OpeningSubject.h"
 #include "engine/SwiskyEngine.h"
 #include "input/ClampedOrigin.h"
+#include "input/EventTapController.h"
 #include "input/KeyCombinationAdaptor.h"
 #include "input/Preloading.h"
 #include "input/TheInputView.h"
@@ -68,6 +69,7 @@ void TheInput::show(const std::string& newValue, bool reposition) {
         panel_->makeKey();
     }
     if (dontFlushTheInput) selectKeptText();
+    theInputVisibilityChanged();
     DistributedNotificationCenter::post(std::string(SwiskyInputDidAppear));
 }
 
@@ -171,6 +173,7 @@ void TheInput::hide() {
     if (!dontFlushTheInput) value = std::string();
     if (auto& engine = AppCore::shared().swiskyEngine) engine->reset();
     panel_->orderOut();
+    theInputVisibilityChanged();
     DistributedNotificationCenter::post(std::string(SwiskyInputDidDisappear));
 }
 

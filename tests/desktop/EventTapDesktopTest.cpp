@@ -2,6 +2,7 @@
 
 #include "DesktopTestSupport.h"
 #include "TheInputWiring.h"
+#include "X11Grabs.h"
 #include "core/AppCore.h"
 #include "core/Settings.h"
 #include "engine/Canvas.h"
@@ -53,17 +54,20 @@ TEST_F(EventTapDesktopTest, AScrollClosesTheInputAndReachesTheApplication) {
     EXPECT_TRUE(waitUntil([&] { return !theInput->isVisible(); }, 3s));
 }
 
+// The swallowing starts and ends with The Input's showing and hiding, before anything else runs:
+// a scroll right after the opening is swallowed, one right after the closing goes through.
 TEST_F(EventTapDesktopTest, WithScrollingBlockedTheScrollIsSwallowedAndTheInputStays) {
     Settings::preventScrollingWhenSwisking().set(true);
     open();
-    // The grab follows The Input's "did appear" notification.
-    ASSERT_TRUE(waitUntil([] { return eventTap()->swallowsScrollWheel(); }, 3s));
+    EXPECT_TRUE(eventTap()->swallowsScrollWheel());
+    EXPECT_FALSE(anotherClientCanGrabButton(5)) << "the scroll buttons were not grabbed at the opening";
     EXPECT_FALSE(scrollReachesTheSample());
     EXPECT_TRUE(theInput->isVisible());
     saveScreenshot("event-tap-scroll-swallowed");
 
     theInput->hide();
-    ASSERT_TRUE(waitUntil([] { return !eventTap()->swallowsScrollWheel(); }, 3s));
+    EXPECT_FALSE(eventTap()->swallowsScrollWheel());
+    EXPECT_TRUE(anotherClientCanGrabButton(5)) << "the scroll buttons stayed grabbed after the closing";
     EXPECT_TRUE(scrollReachesTheSample());
 }
 
