@@ -24,6 +24,19 @@ std::vector<CommandMenu> appCommands(int systemMajorVersion) {
     };
 }
 
+std::vector<CommandItem> windowCommands(const std::vector<CommandMenu>& commands) {
+    auto bound = [&](char key) {
+        for (const auto& menu : commands)
+            for (const auto& item : menu.items)
+                if (item.keyEquivalent == key) return true;
+        return false;
+    };
+    std::vector<CommandItem> items;
+    for (auto& item : std::vector<CommandItem>{{"Close", 'w', closeKeyWindow}, {"Quit Swisky", 'q', [] { NSApplication::terminate(); }}})
+        if (!bound(item.keyEquivalent)) items.push_back(std::move(item));
+    return items;
+}
+
 void openSettingsFromMenu() {
     if (!AppCore::shared().statusBarController) return;
     openSettingsWindow();

@@ -23,6 +23,10 @@ struct CommandMenu {
 // Linux backend among them) have a settings item of their own, so the menus stay empty there.
 std::vector<CommandMenu> appCommands(int systemMajorVersion);
 
+// What the desktop gives every window of an application, whatever its menus hold: Close (Ctrl+W)
+// and the application's Quit (Ctrl+Q); a key the command menus already bind is left to them.
+std::vector<CommandItem> windowCommands(const std::vector<CommandMenu>& commands);
+
 // "Settings...": opens the settings window once the core has made the status-bar controller.
 void openSettingsFromMenu();
 // "Close": the key window goes out of sight, then Swisky hides.

@@ -26,16 +26,18 @@ void SettingsScene::showSettingsWindow() {
 }
 
 // The menus' items act anywhere in Swisky through their key equivalents: there is no menu bar of
-// the application to hold them.
+// the application to hold them. The window's own commands act while it is the active window.
 void SettingsScene::installCommands() {
+    auto install = [this](const CommandItem& item, Qt::ShortcutContext context) {
+        auto* action = new QAction(QString::fromStdString(item.title), window_.get());
+        action->setShortcut(QKeySequence(Qt::ControlModifier | Qt::Key(QChar(item.keyEquivalent).toUpper().unicode())));
+        action->setShortcutContext(context);
+        QObject::connect(action, &QAction::triggered, action, item.action);
+        window_->addAction(action);
+    };
     for (const auto& menu : commands_)
-        for (const auto& item : menu.items) {
-            auto* action = new QAction(QString::fromStdString(item.title), window_.get());
-            action->setShortcut(QKeySequence(Qt::ControlModifier | Qt::Key(QChar(item.keyEquivalent).toUpper().unicode())));
-            action->setShortcutContext(Qt::ApplicationShortcut);
-            QObject::connect(action, &QAction::triggered, action, item.action);
-            window_->addAction(action);
-        }
+        for (const auto& item : menu.items) install(item, Qt::ApplicationShortcut);
+    for (const auto& item : windowCommands(commands_)) install(item, Qt::WindowShortcut);
 }
 
 }  // namespace swisky

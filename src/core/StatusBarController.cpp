@@ -9,6 +9,7 @@
 #include <QSystemTrayIcon>
 
 #include "core/AppCore.h"
+#include "core/MenuKeyEquivalents.h"
 #include "core/OpenSettingsWindow.h"
 #include "core/Settings.h"
 #include "core/UpdaterController.h"
@@ -105,6 +106,7 @@ void StatusBarController::setUpMenu() {
             &StatusBarController::quit);
 
     connect(&menu, &QMenu::aboutToShow, this, [this] { menuNeedsUpdate(menu_.get()); });
+    actOnKeyEquivalents(menu);
     statusItem_->setContextMenu(&menu);
 }
 

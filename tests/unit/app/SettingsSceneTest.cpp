@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QTabWidget>
 
+#include "app/AppCommands.h"
 #include "app/SettingsScene.h"
 #include "core/AppCore.h"
 #include "core/OpenSettingsWindow.h"
@@ -56,6 +57,36 @@ TEST_F(SettingsSceneTest, TheWindowOpensInTheMiddleAndStaysWholeOnTheScreen) {
     }
 }
 
+// The settings window closes with Ctrl+W and quits Swisky with Ctrl+Q, as every window of the
+// desktop does; where a command menu binds the key already (before macOS 13: Close), it keeps it.
+TEST_F(SettingsSceneTest, TheWindowHasTheDesktopsCloseAndQuit) {
+    auto titles = [](const std::vector<CommandItem>& items) {
+        std::vector<std::string> all;
+        for (const auto& item : items) all.push_back(item.title + " " + item.keyEquivalent);
+        return all;
+    };
+    EXPECT_EQ(titles(windowCommands(appCommands(13))), (std::vector<std::string>{"Close w", "Quit Swisky q"}));
+    EXPECT_EQ(titles(windowCommands(appCommands(12))), (std::vector<std::string>{"Quit Swisky q"}));
+
+    SettingsScene scene;
+    openSettingsWindow();
+    ASSERT_NE(scene.window(), nullptr);
+    auto actionFor = [&](QKeySequence keys) -> QAction* {
+        for (QAction* action : scene.window()->actions())
+            if (action->shortcut() == keys) return action;
+        return nullptr;
+    };
+    QAction* close = actionFor(QKeySequence(Qt::CTRL | Qt::Key_W));
+    QAction* quit = actionFor(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    ASSERT_TRUE(close && quit);
+    EXPECT_EQ(quit->shortcutContext(), Qt::WindowShortcut) << "Ctrl+Q in The Input is swallowed, not a quit";
+    QApplication::setActiveWindow(scene.window());  // a window's shortcut acts while it is the active one
+    close->trigger();
+    EXPECT_FALSE(scene.window()->isVisible());
+    quit->trigger();
+    EXPECT_EQ(sim->terminateSelfCount(), 1);
+}
+
 TEST_F(SettingsSceneTest, AGoneSceneNoLongerAnswers) {
     { SettingsScene scene; }
     EXPECT_FALSE(NSApplication::sendAction(showSettingsWindowAction()));
@@ -88,7 +119,8 @@ TEST_F(SettingsSceneTest, BeforeVersion13TheItemsActThroughTheirKeys) {
     openSettingsWindow();
     std::vector<std::string> keys;
     for (auto* action : scene.window()->actions()) keys.push_back(action->shortcut().toString().toStdString());
-    EXPECT_EQ(keys, (std::vector<std::string>{"Ctrl+,", "Ctrl+W", "Ctrl+X", "Ctrl+C", "Ctrl+V", "Ctrl+A"}));
+    // The six items, then the window's own Quit (its Close is the File menu's).
+    EXPECT_EQ(keys, (std::vector<std::string>{"Ctrl+,", "Ctrl+W", "Ctrl+X", "Ctrl+C", "Ctrl+V", "Ctrl+A", "Ctrl+Q"}));
 }
 
 TEST_F(SettingsSceneTest, SettingsFromTheMenuWaitsForTheStatusBarController) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QSystemTrayIcon>
 
@@ -164,6 +166,36 @@ TEST_F(StatusBarControllerTest, SettingsQuitAndUpdateChecksReachTheirTargets) {
 
     items()[7]->trigger();
     EXPECT_EQ(sim->terminateSelfCount(), 1);
+}
+
+// The keys shown beside the items act while the menu is open, and close it; other keys do not.
+TEST_F(StatusBarControllerTest, TheKeysShownBesideTheItemsActWhileTheMenuIsOpen) {
+    controller = std::make_unique<StatusBarController>();
+    int settingsShown = 0;
+    auto responder = NSApplication::addActionResponder("showSettingsWindow:", [&] { ++settingsShown; });
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        int settings, quits;
+    };
+    const Case cases[] = {
+        {"Ctrl+comma opens the settings", Qt::Key_Comma, 1, 0},
+        {"Ctrl+X is no item's", Qt::Key_X, 1, 0},
+        {"Ctrl+Q quits", Qt::Key_Q, 1, 1},
+    };
+    QMenu* menu = controller->menu();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        menu->popup(QPoint(10, 10));
+        ASSERT_TRUE(menu->isVisible());
+        QKeyEvent press(QEvent::KeyPress, c.key, Qt::ControlModifier);
+        QApplication::sendEvent(menu, &press);
+        EXPECT_EQ(settingsShown, c.settings);
+        EXPECT_EQ(sim->terminateSelfCount(), c.quits);
+        EXPECT_EQ(menu->isVisible(), c.settings == 1 && c.quits == 0 && c.key == Qt::Key_X);
+        menu->hide();
+    }
+    NSApplication::removeActionResponder(responder);
 }
 
 // A plain click on the icon opens the menu like a right click; a double click opens nothing more.
