@@ -315,6 +315,48 @@ TEST_F(SwiskyAppDesktopTest, AfterItsTrayMenuTheInputStillClicksAndQuitEndsSwisk
     EXPECT_TRUE(anotherClientCanGrabTheKeyboard());
 }
 
+// The keys the tray menu shows beside its items act while it is open, pressed as hands do; the
+// settings window closes with Ctrl+W; Ctrl+Q in the menu quits at once, with every grab let go
+// and the settings on disk. (The bound on quitting guards against a wait, a second or more; it is
+// no speed goal.)
+TEST_F(SwiskyAppDesktopTest, TheTrayMenusKeysActAndQuitLetsGoAtOnce) {
+    if (!runTool("which", {"trayer"})) GTEST_SKIP() << "no system tray program (trayer) installed";
+    SystemTray tray;
+    ASSERT_TRUE(tray.started());
+    std::optional<CGPoint> icon;
+    ASSERT_TRUE(waitUntil([&] { return (icon = trayIconOf(swisky.processId())).has_value(); }, 10s))
+        << "Swisky's icon did not show in the tray";
+    Hands hands;
+    auto pressWithCtrl = [&](const std::string& key) {
+        hands.down("Control_L").wait(30ms).down(key).wait(60ms).up(key).wait(10ms).up("Control_L").perform();
+    };
+
+    ASSERT_TRUE(popUpTrayMenu(*icon)) << "the tray menu did not open";
+    pressWithCtrl("comma");
+    EXPECT_TRUE(waitUntil([] { return activeWindowTitle().rfind("General", 0) == 0; }, 5s))
+        << "Ctrl+comma in the menu did not bring up the settings";
+    pressWithCtrl("w");
+    EXPECT_TRUE(waitUntil([] { return !windowShown("^General"); }, 5s)) << "Ctrl+W did not close the settings";
+    ASSERT_TRUE(SampleApp::shared().activate());
+
+    ASSERT_TRUE(popUpTrayMenu(*icon)) << "the tray menu did not open again";
+    QElapsedTimer clock;
+    hands.down("Control_L").wait(30ms).down("q").perform();
+    clock.start();
+    hands.wait(60ms).up("q").wait(10ms).up("Control_L").perform();
+    ASSERT_TRUE(swisky.waitForFinished(10000)) << "Ctrl+Q did not quit Swisky";
+    const qint64 quitting = clock.elapsed();
+    std::printf("Ctrl+Q in the tray menu to Swisky gone: %lld ms\n", static_cast<long long>(quitting));
+    EXPECT_LT(quitting, 1000) << "something waits at quitting";
+    EXPECT_EQ(swisky.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(swisky.exitCode(), 0);
+    EXPECT_TRUE(anotherClientCanGrabCtrlShiftSpace()) << "the shortcut stayed grabbed";
+    EXPECT_TRUE(anotherClientCanGrabTheKeyboard());
+    QFile settings(config.path() + "/swisky/defaults.json");
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly)) << "no settings on disk";
+    EXPECT_TRUE(settings.readAll().contains("toggleWith")) << "the stored shortcut is not on disk";
+}
+
 TEST_F(SwiskyAppDesktopTest, KilledWhileTheInputIsShownLeavesNoGrabBehind) {
     pressToggleShortcut();
     ASSERT_TRUE(waitForAppearances(1));
