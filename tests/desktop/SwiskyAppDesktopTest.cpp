@@ -131,6 +131,13 @@ protected:
         return waitUntil([&] { return disappearances >= count; }, limit);
     }
     bool swiskyRuns() const { return swisky.state() == QProcess::Running; }
+    // Where Swisky's icon shows in the tray started for the test; absent when it does not show.
+    std::optional<CGPoint> iconInTray(SystemTray& tray) {
+        std::optional<CGPoint> icon;
+        if (!tray.started()) return icon;
+        waitUntil([&] { return (icon = trayIconOf(swisky.processId())).has_value(); }, 10s);
+        return icon;
+    }
 
     // Runs a second swisky with the arguments; its exit code and how long it took.
     std::pair<int, qint64> runSecondSwisky(const QStringList& arguments) {
@@ -284,10 +291,8 @@ TEST_F(SwiskyAppDesktopTest, AccessibilitySwitchedOffShowsThePanelAndOnAgainStar
 TEST_F(SwiskyAppDesktopTest, AfterItsTrayMenuTheInputStillClicksAndQuitEndsSwiskyWithSuccess) {
     if (!runTool("which", {"trayer"})) GTEST_SKIP() << "no system tray program (trayer) installed";
     SystemTray tray;
-    ASSERT_TRUE(tray.started());
-    std::optional<CGPoint> icon;
-    ASSERT_TRUE(waitUntil([&] { return (icon = trayIconOf(swisky.processId())).has_value(); }, 10s))
-        << "Swisky's icon did not show in the tray";
+    auto icon = iconInTray(tray);
+    ASSERT_TRUE(icon) << "Swisky's icon did not show in the tray";
 
     ASSERT_TRUE(popUpTrayMenu(*icon)) << "the tray menu did not open";
     saveScreenshot("app-tray-menu");
@@ -322,10 +327,8 @@ TEST_F(SwiskyAppDesktopTest, AfterItsTrayMenuTheInputStillClicksAndQuitEndsSwisk
 TEST_F(SwiskyAppDesktopTest, TheTrayMenusKeysActAndQuitLetsGoAtOnce) {
     if (!runTool("which", {"trayer"})) GTEST_SKIP() << "no system tray program (trayer) installed";
     SystemTray tray;
-    ASSERT_TRUE(tray.started());
-    std::optional<CGPoint> icon;
-    ASSERT_TRUE(waitUntil([&] { return (icon = trayIconOf(swisky.processId())).has_value(); }, 10s))
-        << "Swisky's icon did not show in the tray";
+    auto icon = iconInTray(tray);
+    ASSERT_TRUE(icon) << "Swisky's icon did not show in the tray";
     Hands hands;
     auto pressWithCtrl = [&](const std::string& key) {
         hands.down("Control_L").wait(30ms).down(key).wait(60ms).up(key).wait(10ms).up("Control_L").perform();
@@ -344,7 +347,8 @@ TEST_F(SwiskyAppDesktopTest, TheTrayMenusKeysActAndQuitLetsGoAtOnce) {
     hands.down("Control_L").wait(30ms).down("q").perform();
     clock.start();
     hands.wait(60ms).up("q").wait(10ms).up("Control_L").perform();
-    ASSERT_TRUE(swisky.waitForFinished(10000)) << "Ctrl+Q did not quit Swisky";
+    // It may be gone already: Qt's events ran while the hands let go.
+    ASSERT_TRUE(swisky.state() == QProcess::NotRunning || swisky.waitForFinished(10000)) << "Ctrl+Q did not quit Swisky";
     const qint64 quitting = clock.elapsed();
     std::printf("Ctrl+Q in the tray menu to Swisky gone: %lld ms\n", static_cast<long long>(quitting));
     EXPECT_LT(quitting, 1000) << "something waits at quitting";
