@@ -46,10 +46,16 @@ struct AXEngine2 {
     AccessibilityElementSet appMenuElements() const;
     // The status items of every application with a status-layer window in the list, sorted by x.
     AccessibilityElementSet statusItemElements(const ValueList& windowList) const;
-    // The notification windows, walked.
-    AccessibilityElementSet notificationElements() const;
-    // One level of Dock items.
-    AccessibilityElementSet dockElements() const;
+    // The notification windows, walked: the notification centre's, then those the window list shows on
+    // the notification layer, of whichever application (a desktop's notification daemon).
+    AccessibilityElementSet notificationElements(const ValueList& windowList) const;
+    // The Dock: one level of the Dock application's items, then the dock windows the window list shows
+    // on the Dock's layer (bottom and side panels, docks), walked.
+    AccessibilityElementSet dockElements(const ValueList& windowList) const;
+
+private:
+    AccessibilityElementSet notificationCenterElements() const;
+    AccessibilityElementSet dockApplicationElements() const;
 };
 
 }  // namespace swisky

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 #include "accessibility/AXEngine2.h"
 #include "accessibility/AttributeReads.h"
@@ -29,6 +31,42 @@ std::optional<NSRunningApplication> firstRunningApplication(const std::string& b
     auto apps = NSRunningApplication::runningApplicationsWithBundleIdentifier(bundleIdentifier);
     if (apps.empty()) return std::nullopt;
     return apps.front();
+}
+
+// The windows the list shows on one layer, grouped by owner in the list's order.
+std::vector<std::pair<pid_t, std::vector<CGRect>>> listedWindowsOnLayer(const ValueList& windowList, int layer) {
+    std::vector<std::pair<pid_t, std::vector<CGRect>>> owners;
+    for (const auto& window : filteredArrayUsingPredicate(windowList, "kCGWindowLayer = " + std::to_string(layer))) {
+        auto pid = window.valueForKey(kCGWindowOwnerPID).asInteger();
+        auto bounds = rectFromWindowBounds(window.valueForKey(kCGWindowBounds));
+        if (!pid || !bounds) continue;
+        auto owner = std::find_if(owners.begin(), owners.end(), [&](const auto& entry) { return entry.first == *pid; });
+        if (owner == owners.end()) owner = owners.insert(owners.end(), {static_cast<pid_t>(*pid), {}});
+        owner->second.push_back(*bounds);
+    }
+    return owners;
+}
+
+// The accessible windows of the applications that own the listed windows of one layer, each walked
+// within its own frame. An accessible window is one of them when its centre lies in one listed for
+// its owner: a panel application's other panels, and its windows of other layers, stay out.
+AccessibilityElementSet listedWindowElements(const AXEngine2& engine, const ValueList& windowList, int layer) {
+    AccessibilityElementSet result;
+    for (const auto& [pid, frames] : listedWindowsOnLayer(windowList, layer)) {
+        auto windows = listAttribute(AXUIElementCreateApplication(pid), "AXWindows");
+        if (!windows) continue;
+        for (const auto& entry : *windows) {
+            auto window = entry.asElement();
+            auto frame = window ? engine.axFrameOf(window) : std::nullopt;
+            if (!frame) continue;
+            CGPoint centre{frame->midX(), frame->midY()};
+            bool listed = std::any_of(frames.begin(), frames.end(), [&](const CGRect& listedFrame) {
+                return CGRectContainsPoint(listedFrame, centre);
+            });
+            if (listed) result.formUnion(engine.walkVisibleElements(window, *frame));
+        }
+    }
+    return result;
 }
 
 const char* frontWindowAttribute(const std::optional<std::string>& frontmostBundleIdentifier) {
@@ -100,7 +138,13 @@ AccessibilityElementSet AXEngine2::statusItemElements(const ValueList& windowLis
     return result;
 }
 
-AccessibilityElementSet AXEngine2::notificationElements() const {
+AccessibilityElementSet AXEngine2::notificationElements(const ValueList& windowList) const {
+    auto result = notificationCenterElements();
+    result.formUnion(listedWindowElements(*this, windowList, kNotificationWindowLayer));
+    return result;
+}
+
+AccessibilityElementSet AXEngine2::notificationCenterElements() const {
     auto center = firstRunningApplication("com.apple.notificationcenterui");
     if (!center) return {};
     auto windows = listAttribute(AXUIElementCreateApplication(center->processIdentifier), "AXWindows");
@@ -116,7 +160,13 @@ AccessibilityElementSet AXEngine2::notificationElements() const {
     return result;
 }
 
-AccessibilityElementSet AXEngine2::dockElements() const {
+AccessibilityElementSet AXEngine2::dockElements(const ValueList& windowList) const {
+    auto result = dockApplicationElements();
+    result.formUnion(listedWindowElements(*this, windowList, kCGDockWindowLevel));
+    return result;
+}
+
+AccessibilityElementSet AXEngine2::dockApplicationElements() const {
     auto dock = firstRunningApplication("com.apple.dock");
     if (!dock) return {};
     auto top = listAttribute(AXUIElementCreateApplication(dock->processIdentifier), "AXVisibleChildren");

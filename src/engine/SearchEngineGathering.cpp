@@ -73,7 +73,9 @@ AccessibilityElementSet SearchEngine::gatherAllElements(pid_t pid) const {
     auto windowList = CGWindowListCopyWindowInfo(kCGWindowListOptionOnScreenOnly | kCGWindowListExcludeDesktopElements, 0);
     if (!windowList) return {};
     const bool menuBarShown = anyWindowMatches(*windowList, "kCGWindowLayer = 25");
-    const bool dockShown = anyWindowMatches(*windowList, "kCGWindowOwnerName = \"Dock\"");
+    // The Dock application's windows, or a desktop's dock windows listed on the Dock's layer.
+    const bool dockShown = anyWindowMatches(*windowList, "kCGWindowOwnerName = \"Dock\"") ||
+                           anyWindowMatches(*windowList, "kCGWindowLayer = " + std::to_string(kCGDockWindowLevel));
 
     std::array<AccessibilityElementSet, 5> parts;  // app menus, status items, notifications, Dock, front window
     const SearchEngine engine = *this;
@@ -86,9 +88,11 @@ AccessibilityElementSet SearchEngine::gatherAllElements(pid_t pid) const {
                 parts[1] = engine.axEngine.statusItemElements(*windowList);
         }),
         failingAsEmpty([&] {
-            if (engine.searchIncludesNotifications.get()) parts[2] = engine.axEngine.notificationElements();
+            if (engine.searchIncludesNotifications.get()) parts[2] = engine.axEngine.notificationElements(*windowList);
         }),
-        failingAsEmpty([&] { if (engine.searchIncludesDock.get() && dockShown) parts[3] = engine.axEngine.dockElements(); }),
+        failingAsEmpty([&] {
+            if (engine.searchIncludesDock.get() && dockShown) parts[3] = engine.axEngine.dockElements(*windowList);
+        }),
         failingAsEmpty([&] { parts[4] = engine.applicationElements(pid); }),
     });
 

@@ -18,6 +18,10 @@ inline constexpr const char* kCGWindowName = "kCGWindowName";
 inline constexpr int kCGWindowListOptionOnScreenOnly = 1;
 inline constexpr int kCGWindowListExcludeDesktopElements = 16;
 inline constexpr int kCGStatusWindowLevel = 25;
+inline constexpr int kCGDockWindowLevel = 20;
+// Desktops without a notification centre list their notification windows on a layer of their own,
+// between the docks and the status layer.
+inline constexpr int kNotificationWindowLayer = 23;
 
 // Builds a window bounds dictionary ("X", "Y", "Width", "Height"), top-left origin.
 ValueDict windowBoundsDictionary(const CGRect& bounds);

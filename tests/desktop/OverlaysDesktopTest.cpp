@@ -11,6 +11,7 @@
 #include <QRect>
 #include <QWidget>
 
+#include "DesktopPanels.h"
 #include "DesktopTestSupport.h"
 #include "QtPanelsInstalled.h"
 #include "core/AppCore.h"
@@ -132,43 +133,97 @@ TEST_F(OverlaysDesktopTest, ThePrimaryTargetStandsOutAndLeavesItsLabelReadable) 
     EXPECT_GT(changed, target.width() * target.height() / 4) << "the primary Target marks its control";
 }
 
-TEST_F(OverlaysDesktopTest, HazeSitsDirectlyBelowTheSampleApplicationsWindow) {
+// The haze in the default style over the sample application. The sample application's window as the
+// window server lists it is given to the display engine directly: these tests are about our window's
+// place, not about reading the window's geometry.
+class OverlaysHazeDesktopTest : public OverlaysDesktopTest {
+protected:
+    void SetUp() override {
+        OverlaysDesktopTest::SetUp();
+        AppCore& core = AppCore::shared();
+        core.axEngine = AXEngine2{};
+        core.displayEngine = DisplayEngine{};
+        core.displayEngine->forgetFocusedObjects();
+        Settings::hazeOverWindowStyle().set(HazeOverWindowStyle::fadeOutExceptDockMenuBarAndFrontmostApp);
+        Settings::hazeOverWindowOpacity().set(0.4);
+        auto windows =
+            CGWindowListCopyWindowInfo(kCGWindowListOptionOnScreenOnly | kCGWindowListExcludeDesktopElements, 0);
+        ASSERT_TRUE(windows);
+        auto ofApp =
+            filteredArrayUsingPredicate(*windows, "kCGWindowOwnerPID = " + std::to_string(SampleApp::shared().pid()));
+        ASSERT_FALSE(ofApp.empty());
+        auto number = ofApp.front().valueForKey(kCGWindowNumber).asInteger();
+        auto bounds = rectFromWindowBounds(ofApp.front().valueForKey(kCGWindowBounds));
+        ASSERT_TRUE(number && bounds);
+        sampleFrame = *bounds;
+        core.displayEngine->setCachedMainWindow(FocusedWindow(*number, false, bounds->minX(),
+                                                              screen.height() - bounds->minY(), bounds->width(),
+                                                              bounds->height()));
+        core.displayEngine->setCachedScreenOfWindow(Screen(screen));
+    }
+    void TearDown() override {
+        haze.reset();
+        AppCore::shared().axEngine.reset();
+        AppCore::shared().displayEngine.reset();
+        OverlaysDesktopTest::TearDown();
+    }
+
+    void hazeOver() {
+        haze.emplace();
+        haze->setFrame(screen, true);
+        haze->hazeOver();
+        runEventsFor(kDrawTime);
+    }
+
+    CGRect sampleFrame;
+    std::optional<HazeOverWindow> haze;
+};
+
+TEST_F(OverlaysHazeDesktopTest, HazeSitsDirectlyBelowTheSampleApplicationsWindow) {
     AppCore& core = AppCore::shared();
-    core.axEngine = AXEngine2{};
-    core.displayEngine = DisplayEngine{};
-    core.displayEngine->forgetFocusedObjects();
-    Settings::hazeOverWindowStyle().set(HazeOverWindowStyle::fadeOutExceptDockMenuBarAndFrontmostApp);
-    Settings::hazeOverWindowOpacity().set(0.4);
-
-    // The sample application's window as the window server lists it, given to the display engine
-    // directly: this test is about our window's place, not about reading the window's geometry.
-    auto windows = CGWindowListCopyWindowInfo(kCGWindowListOptionOnScreenOnly | kCGWindowListExcludeDesktopElements, 0);
-    ASSERT_TRUE(windows);
-    auto ofApp = filteredArrayUsingPredicate(*windows, "kCGWindowOwnerPID = " + std::to_string(SampleApp::shared().pid()));
-    ASSERT_FALSE(ofApp.empty());
-    auto number = ofApp.front().valueForKey(kCGWindowNumber).asInteger();
-    auto bounds = rectFromWindowBounds(ofApp.front().valueForKey(kCGWindowBounds));
-    ASSERT_TRUE(number && bounds);
-    core.displayEngine->setCachedMainWindow(FocusedWindow(*number, false, bounds->minX(), screen.height() - bounds->minY(),
-                                                          bounds->width(), bounds->height()));
-    core.displayEngine->setCachedScreenOfWindow(Screen(screen));
-
-    HazeOverWindow haze;
-    haze.setFrame(screen, true);
-    haze.hazeOver();
-    ASSERT_TRUE(haze.panel().isVisible());
-    EXPECT_EQ(haze.panel().level(), 0);
-    runEventsFor(kDrawTime);
+    hazeOver();
+    ASSERT_TRUE(haze->panel().isVisible());
+    EXPECT_EQ(haze->panel().level(), 0);
     QImage image = screenshot("overlays-haze-below-sample");
     EXPECT_FALSE(image.isNull());
 
     auto window = core.displayEngine->mainWindow();
     ASSERT_TRUE(window);
-    EXPECT_TRUE(isStackedDirectlyBelow(haze.panel().windowNumber(), static_cast<unsigned long>(window->number)))
+    EXPECT_TRUE(isStackedDirectlyBelow(haze->panel().windowNumber(), static_cast<unsigned long>(window->number)))
         << "directly below the application's frame";
+}
 
-    core.axEngine.reset();
-    core.displayEngine.reset();
+// A desktop's bottom panel stands where the Dock does: the default style leaves it undimmed, while
+// the desktop around it is dimmed.
+TEST_F(OverlaysHazeDesktopTest, TheDefaultStyleLeavesADesktopPanelUndimmed) {
+    XfcePanel panel;
+    ASSERT_TRUE(panel.shown());
+    ASSERT_TRUE(SampleApp::shared().activate());
+    auto dock = XfcePanel::dockFrame();
+    ASSERT_TRUE(dock);
+    runEventsFor(kDrawTime);
+    QImage before = screenshot("overlays-panel-before-haze");
+    hazeOver();
+    QImage after = screenshot("overlays-panel-under-haze");
+    ASSERT_FALSE(before.isNull() || after.isNull());
+
+    int changedInDock = 0, points = 0;
+    for (double x = dock->minX() + 2; x < dock->maxX() - 2; x += 7)
+        for (double y = dock->minY() + 2; y < dock->maxY() - 2; y += 5, ++points)
+            changedInDock += !isNear(before.pixel(int(x), int(y)), after.pixel(int(x), int(y)));
+    EXPECT_GT(points, 50) << dock->width() << "x" << dock->height();
+    EXPECT_EQ(changedInDock, 0) << "of " << points << " points of the panel at " << dock->minX() << ","
+                                << dock->minY() << " " << dock->width() << "x" << dock->height();
+
+    // Above the panel, away from the sample's window: the desktop is dimmed (shaped as lines without a
+    // compositor, hence two rows).
+    int changedBeside = 0;
+    for (int y = int(dock->minY()) - 30; y < int(dock->minY()) - 28; ++y)
+        for (int x = 10; x < int(screen.width()) - 10; x += 3) {
+            if (CGRectContainsPoint(sampleFrame, CGPoint{double(x), double(y)})) continue;
+            changedBeside += !isNear(before.pixel(x, y), after.pixel(x, y));
+        }
+    EXPECT_GT(changedBeside, 20);
 }
 
 // The Input holds the keyboard at the Targets' level; the canvas is brought to the front when the

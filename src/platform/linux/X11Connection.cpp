@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <mutex>
 
@@ -19,7 +20,7 @@ namespace {
 
 struct Atoms {
     Atom clientList, clientListStacking, activeWindow, wmPid, frameExtents, gtkFrameExtents, windowType, typeDock,
-        typeDesktop;
+        typeDesktop, typeNotification;
 
     explicit Atoms(Display* display) {
         auto atom = [display](const char* name) { return XInternAtom(display, name, False); };
@@ -32,8 +33,13 @@ struct Atoms {
         windowType = atom("_NET_WM_WINDOW_TYPE");
         typeDock = atom("_NET_WM_WINDOW_TYPE_DOCK");
         typeDesktop = atom("_NET_WM_WINDOW_TYPE_DESKTOP");
+        typeNotification = atom("_NET_WM_WINDOW_TYPE_NOTIFICATION");
     }
 };
+
+// Notification daemons map their popups override-redirect, outside the window manager's lists; a
+// desktop holds far fewer top-level windows than this.
+constexpr unsigned kMaxRootChildren = 4096;
 
 // Traps X errors (a window may vanish between two requests) instead of ending the process.
 int ignoreXError(Display*, XErrorEvent*) { return 0; }
@@ -84,12 +90,32 @@ struct X11Connection::State {
         for (auto type : cardinals(id, atoms.windowType, XA_ATOM)) {
             window.dock = window.dock || type == atoms.typeDock;
             window.desktop = window.desktop || type == atoms.typeDesktop;
+            window.notification = window.notification || type == atoms.typeNotification;
         }
         window.area = areaOf(id, attributes);
         window.frame = frameAround(id, window.area);
         if (auto margins = cardinals(id, atoms.gtkFrameExtents, XA_CARDINAL); margins.size() == 4)
             window.toolkitMargins = CGPoint{static_cast<double>(margins[0]), static_cast<double>(margins[2])};
         return window;
+    }
+
+    // The root's viewable override-redirect children of the notification type, bottom to top.
+    std::vector<X11ClientWindow> unmanagedNotifications() {
+        Window rootReturn = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        std::vector<X11ClientWindow> result;
+        if (!XQueryTree(display, root, &rootReturn, &parent, &children, &count)) return result;
+        for (unsigned i = 0; i < std::min(count, kMaxRootChildren); ++i) {
+            XWindowAttributes attributes;
+            if (!XGetWindowAttributes(display, children[i], &attributes)) continue;
+            if (!attributes.override_redirect || attributes.map_state != IsViewable) continue;
+            auto types = cardinals(children[i], atoms.windowType, XA_ATOM);
+            if (std::find(types.begin(), types.end(), atoms.typeNotification) == types.end()) continue;
+            if (auto window = describe(children[i])) result.push_back(*window);
+        }
+        if (children) XFree(children);
+        return result;
     }
 
     void readClass(X11ClientWindow& window) {
@@ -143,6 +169,11 @@ X11Connection::~X11Connection() { XCloseDisplay(state_->display); }
 std::vector<X11ClientWindow> X11Connection::stackedClients() {
     std::lock_guard lock(state_->mutex);
     return state_->clientsOf(state_->atoms.clientListStacking);
+}
+
+std::vector<X11ClientWindow> X11Connection::unmanagedNotifications() {
+    std::lock_guard lock(state_->mutex);
+    return state_->unmanagedNotifications();
 }
 
 std::vector<X11ClientWindow> X11Connection::clients() {

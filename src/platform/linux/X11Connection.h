@@ -30,6 +30,7 @@ struct X11ClientWindow {
     bool viewable = false;
     bool dock = false;
     bool desktop = false;
+    bool notification = false;  // _NET_WM_WINDOW_TYPE_NOTIFICATION
 };
 
 // One connection to the X server, safe to use from several threads (calls are serialised).
@@ -43,6 +44,8 @@ public:
 
     // The window manager's client list, bottom to top (_NET_CLIENT_LIST_STACKING).
     std::vector<X11ClientWindow> stackedClients();
+    // Notification popups mapped past the window manager (override-redirect), bottom to top.
+    std::vector<X11ClientWindow> unmanagedNotifications();
     // The window manager's client list in mapping order (_NET_CLIENT_LIST).
     std::vector<X11ClientWindow> clients();
     std::optional<X11ClientWindow> client(X11WindowId window);

@@ -9,16 +9,11 @@
 
 namespace swisky {
 
-namespace {
-
-constexpr int kDockLayer = 20;
-
-}  // namespace
-
 int windowLayerOf(const X11ClientWindow& window, double rootHeight) {
+    if (window.notification) return kNotificationWindowLayer;
     if (!window.dock) return 0;
     bool atTop = window.frame.midY() < rootHeight / 2;
-    return atTop ? kCGStatusWindowLevel : kDockLayer;
+    return atTop ? kCGStatusWindowLevel : kCGDockWindowLevel;
 }
 
 X11WindowServer::X11WindowServer(std::unique_ptr<X11Connection> connection, std::function<double()> firstScreenHeight)
@@ -33,6 +28,10 @@ std::optional<ValueList> X11WindowServer::windowList() {
     auto stacked = connection_->stackedClients();
     double rootHeight = connection_->rootSize().height;
     ValueList list;
+    // Notification popups stand above every managed window.
+    auto notifications = connection_->unmanagedNotifications();
+    for (auto it = notifications.rbegin(); it != notifications.rend(); ++it)
+        list.emplace_back(windowInfo(*it, rootHeight));
     // The stacking list runs bottom to top; the window list runs front to back.
     for (auto it = stacked.rbegin(); it != stacked.rend(); ++it)
         if (it->viewable && !it->desktop) list.emplace_back(windowInfo(*it, rootHeight));

@@ -31,8 +31,8 @@ private:
     X11InputBatch batch_;  // after the connection: sends what it holds back when destroyed
 };
 
-// The layer a window is listed on: docks at the top share the status layer, docks elsewhere sit
-// below it, everything else is a normal window.
+// The layer a window is listed on: notification windows have their own, docks at the top share the
+// status layer, docks elsewhere sit on the Dock's layer below it, everything else is a normal window.
 int windowLayerOf(const X11ClientWindow& window, double rootHeight);
 
 }  // namespace swisky

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "accessibility/AXEngine2.h"
+#include "platform/WindowList.h"
 #include "support/ElementRecords.h"
 #include "support/SimTest.h"
 
@@ -119,7 +120,7 @@ TEST_F(ElementSourcesTest, StatusItemsOfOneOwnerAtTheSameXKeepTheirOrder) {
 }
 
 TEST_F(ElementSourcesTest, NotificationWindowsAreWalkedAndAnUnreadableOneIsSkipped) {
-    EXPECT_TRUE(engine.notificationElements().empty());
+    EXPECT_TRUE(engine.notificationElements({}).empty());
     auto center = sim->addProcess(20, "com.apple.notificationcenterui", "Notification Center");
     auto first = center.addWindow(control("AXWindow", CGRectMake(1200, 30, 380, 80)));
     first.addChild(control("AXStaticText", CGRectMake(1210, 40, 300, 20), "first message"));
@@ -129,22 +130,59 @@ TEST_F(ElementSourcesTest, NotificationWindowsAreWalkedAndAnUnreadableOneIsSkipp
     broken.failMultiple(kAXErrorCannotComplete);
     auto third = center.addWindow(control("AXWindow", CGRectMake(1200, 210, 380, 80)));
     third.addChild(control("AXStaticText", CGRectMake(1210, 220, 300, 20), "third message"));
-    EXPECT_EQ(titles(engine.notificationElements()), (std::vector<std::string>{"first message", "third message"}));
+    EXPECT_EQ(titles(engine.notificationElements({})), (std::vector<std::string>{"first message", "third message"}));
     center.fail("AXWindows", kAXErrorNoValue);
-    EXPECT_TRUE(engine.notificationElements().empty());
+    EXPECT_TRUE(engine.notificationElements({}).empty());
 }
 
 TEST_F(ElementSourcesTest, DockGivesOneLevelOfItems) {
-    EXPECT_TRUE(engine.dockElements().empty());
+    EXPECT_TRUE(engine.dockElements({}).empty());
     auto dock = sim->addProcess(30, "com.apple.dock", "Dock");
-    EXPECT_TRUE(engine.dockElements().empty());  // no visible children
+    EXPECT_TRUE(engine.dockElements({}).empty());  // no visible children
     auto list = dock.addChild(control("AXList", CGRectMake(400, 940, 800, 60)));
     auto finder = list.addChild(control("AXDockItem", CGRectMake(400, 940, 60, 60), "Finder"));
     finder.addChild(control("AXStaticText", CGRectMake(400, 940, 60, 10), "badge"));
     list.addChild(control("AXDockItem", CGRectMake(460, 940, 60, 60), "Mail"));
-    EXPECT_EQ(titles(engine.dockElements()), (std::vector<std::string>{"Finder", "Mail"}));
+    EXPECT_EQ(titles(engine.dockElements({})), (std::vector<std::string>{"Finder", "Mail"}));
     dock.set("AXVisibleChildren", ValueList{});
-    EXPECT_TRUE(engine.dockElements().empty());
+    EXPECT_TRUE(engine.dockElements({}).empty());
+}
+
+// A desktop's notification daemon and panel: applications like any other, whose windows the window
+// list shows on the notification and Dock layers.
+class ListedWindowSourcesTest : public ElementSourcesTest {
+protected:
+    ValueList windowList() { return *CGWindowListCopyWindowInfo(17, 0); }
+};
+
+TEST_F(ListedWindowSourcesTest, NotificationWindowsOfAnyApplicationAreWalkedWhenListedOnTheirLayer) {
+    auto daemon = sim->addProcess(40, "notification-daemon", "notification-daemon");
+    auto popup = daemon.addWindow(control("AXWindow", CGRectMake(1194, 33, 400, 86)));
+    popup.addChild(control("AXStaticText", CGRectMake(1272, 55, 266, 19), "Hello summary"));
+    popup.addChild(control("AXButton", CGRectMake(1548, 45, 44, 34), "close"));
+    auto settings = daemon.addWindow(control("AXWindow", CGRectMake(200, 200, 400, 300)));
+    settings.addChild(control("AXButton", CGRectMake(210, 210, 40, 20), "in an unlisted window"));
+    EXPECT_TRUE(engine.notificationElements(windowList()).empty());  // nothing listed
+
+    sim->addWindowInfo({7, 40, CGRectMake(1194, 33, 400, 86), kNotificationWindowLayer});
+    sim->addWindowInfo({8, 40, CGRectMake(200, 200, 400, 300), 0});
+    sim->addWindowInfo({9, 41, CGRectMake(0, 0, 300, 80), kNotificationWindowLayer});  // not on the bus
+    EXPECT_EQ(titles(engine.notificationElements(windowList())), (std::vector<std::string>{"Hello summary", "close"}));
+}
+
+TEST_F(ListedWindowSourcesTest, DockWindowsOnTheDockLayerAreWalkedAndTopPanelsAreNot) {
+    auto panel = sim->addProcess(50, "xfce4-panel", "xfce4-panel");
+    auto top = panel.addWindow(control("AXWindow", CGRectMake(0, 0, 1600, 27)));
+    top.addChild(control("AXButton", CGRectMake(0, 0, 100, 27), "Applications"));
+    auto bottom = panel.addWindow(control("AXWindow", CGRectMake(647, 951, 306, 49)));
+    auto launchers = bottom.addChild(control("AXGroup", CGRectMake(648, 952, 304, 48)));
+    launchers.addChild(control("AXCheckBox", CGRectMake(648, 952, 48, 48), "Show Desktop"));
+    launchers.addChild(control("AXButton", CGRectMake(904, 952, 48, 48), "Directory Menu"));
+    sim->addWindowInfo({1, 50, CGRectMake(0, 0, 1600, 27), kCGStatusWindowLevel});
+    EXPECT_TRUE(engine.dockElements(windowList()).empty());
+
+    sim->addWindowInfo({2, 50, CGRectMake(647, 951, 306, 49), kCGDockWindowLevel});
+    EXPECT_EQ(titles(engine.dockElements(windowList())), (std::vector<std::string>{"Show Desktop", "Directory Menu"}));
 }
 
 }  // namespace

@@ -109,6 +109,19 @@ TEST_F(GatheringTest, WithoutStatusLayerOrDockWindowsThoseSourcesAreNotRead) {
     EXPECT_EQ(elements, (std::vector<std::string>{"message"}));  // notifications need no window
 }
 
+TEST_F(GatheringTest, ADockWindowOnTheDockLayerCountsAsTheDockShown) {
+    auto panel = sim->addProcess(60, "xfce4-panel", "xfce4-panel");
+    panel.addWindow(testing::control("AXWindow", CGRectMake(600, 950, 400, 50)))
+        .addChild(testing::control("AXButton", CGRectMake(610, 955, 40, 40), "launcher"));
+    sim->setWindowList(ValueList{Value{ValueDict{{kCGWindowLayer, kCGDockWindowLevel},
+                                                 {kCGWindowOwnerPID, 60},
+                                                 {kCGWindowBounds, windowBoundsDictionary(CGRectMake(600, 950, 400, 50))}}}});
+    EXPECT_EQ(titles(engine.gatherAllElements(-1)), (std::vector<std::string>{"message"}));  // the Dock switch is off
+    engine.searchIncludesDock = true;
+    // The Dock application's items, then the dock window's.
+    EXPECT_EQ(titles(engine.gatherAllElements(-1)), (std::vector<std::string>{"message", "Files", "Mail", "launcher"}));
+}
+
 TEST_F(GatheringTest, AnUnreadableWindowListGathersNothing) {
     sim->setWindowListUnreadable();
     EXPECT_TRUE(engine.gatherAllElements(101).empty());
