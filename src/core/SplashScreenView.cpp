@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/AppIcon.h"
+#include "core/SecondTitleFont.h"
 #include "platform/Accessibility.h"
 #include "platform/Workspace.h"
 
@@ -34,17 +35,13 @@ void quitApplication() { NSApplication::terminate(); }
 
 SplashScreenView::SplashScreenView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TranslucentBackground);
-    setFixedWidth(kWidth);
 
     auto* icon = new QLabel(this);
     icon->setPixmap(appIcon().pixmap(kIconSize, kIconSize));
     icon->setAlignment(Qt::AlignHCenter);
 
     auto* title = centredText("To forage through the UI Swisky needs access!", this);
-    QFont titleFont = title->font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
-    title->setFont(titleFont);
+    title->setFont(secondTitleFont(title->font()));
     auto* body = centredText("After you grant access we'll send you straight to the Preferences. Have a look around, "
                              "there's a few things you can tweak. And more importantly, enjoy the ride!",
                              this);
@@ -62,9 +59,12 @@ SplashScreenView::SplashScreenView(QWidget* parent) : QWidget(parent) {
     layout->addStretch(1);
     layout->addWidget(grant_);
     layout->addWidget(quit_);
-    // The wrapped texts' heights depend on the width: the view's height follows from its fixed width,
-    // or the panel would be sized from the labels' unwrapped hints and cut the title's last line off.
-    setFixedHeight(heightForWidth(kWidth));
+    // The content is kWidth wide, the default margins lie outside it. The wrapped texts' heights depend
+    // on the width: the view's height follows from its fixed width, or the panel would be sized from
+    // the labels' unwrapped hints and cut the title's last line off.
+    const QMargins margins = layout->contentsMargins();
+    setFixedWidth(kWidth + margins.left() + margins.right());
+    setFixedHeight(heightForWidth(width()));
     grant_->setFocus();
 }
 

@@ -15,6 +15,7 @@ void quitApplication();
 // Return presses "Grant Accessibility Privileges" wherever the focus is in the panel.
 class SplashScreenView final : public QWidget {
 public:
+    // The width of the content; the default margins lie around it.
     static constexpr int kWidth = 228;
     static constexpr double kCornerRadius = 15;
 

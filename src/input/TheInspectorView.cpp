@@ -4,13 +4,13 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "core/SecondTitleFont.h"
 #include "input/InspectorInfoText.h"
 
 namespace swisky {
 
 namespace {
 constexpr int kHeaderSpaceBelow = 10;
-constexpr double kTitleScale = 1.5;
 }  // namespace
 
 const QString TheInspectorView::header = QString::fromUtf8("The Inspector \U0001F575\uFE0F\u2642\uFE0F\uFE0F caught");
@@ -19,10 +19,7 @@ TheInspectorView::TheInspectorView(AccessibilityElement element, QWidget* parent
     : QWidget(parent), element_(std::move(element)) {
     header_ = new QLabel(header, this);
     header_->setTextFormat(Qt::PlainText);
-    QFont titleFont = header_->font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * kTitleScale);
-    titleFont.setBold(true);
-    header_->setFont(titleFont);
+    header_->setFont(secondTitleFont(header_->font()));
     header_->setContentsMargins(0, 0, 0, kHeaderSpaceBelow);
 
     // Another application's texts: never read as markup.

@@ -15,19 +15,22 @@ namespace swisky {
 
 namespace {
 
+constexpr int kStackTrailingMargin = -4;
+
 struct ExtraSwitch {
     Setting<bool> (*setting)();
     const char* label;
     const char* footnote;
+    const char* unavailableReason = nullptr;
 };
 
 const ExtraSwitch kExtraSwitches[] = {
     {Settings::preventScrollingWhenSwisking, "Prevent scrolling when Swisking",
      "By default The Input will disappear if you're scrolling while you're Swisking. This option completely "
      "freezes the scrolling. Mostly for the submissive ones, who like to be controlled."},
-    {Settings::allowCopyingOfTextAndMetadata, "Allow the copying of text and metadata with `\u2318C` and co",
-     "`\u2318C` will copy the text of your Primary Target, while adding any other modifier key will copy the "
-     "relevant metadata if any. E.g.: for links `\u2318C` copies the descriptive text, while `\u21E7\u2318C` copies "
+    {Settings::allowCopyingOfTextAndMetadata, "Allow the copying of text and metadata with `Ctrl+C` and co",
+     "`Ctrl+C` will copy the text of your Primary Target, while adding any other modifier key will copy the "
+     "relevant metadata if any. E.g.: for links `Ctrl+C` copies the descriptive text, while `Ctrl+Shift+C` copies "
      "the hidden URL metadata."},
     {Settings::allowCyclingThroughTargets, "Allow cycling through Targets",
      "By default Swisky is pretty strict and doesn't let you navigate beyond the first and the last Targets. Use "
@@ -41,7 +44,8 @@ const ExtraSwitch kExtraSwitches[] = {
      "magic."},
     {Settings::ignoreSafariTabsAndURLs, "Ignore Tabs and URL Bars in Safari",
      "Useful if you're a Keyboard Master\u2122 and have shortcuts for all those things. In that case you'll want "
-     "Swisky to back off and focus mostly on the Web content instead."},
+     "Swisky to back off and focus mostly on the Web content instead.",
+     "There is no Safari on Linux, so there are no Safari tabs or URL bars for this switch to ignore."},
 };
 
 // Words that switch their check box when clicked, as a check box's own text would.
@@ -82,11 +86,15 @@ QWidget* toggleWithMarkup(const Setting<bool>& setting, std::string_view text, Q
 
 ExtraPane::ExtraPane(QWidget* parent) : SettingsPane(parent) {
     setObjectName("ExtraPane");
+    // The switches reach a little further right than the pane's edge (0.3 points down, 3.5 to the right).
+    column()->setContentsMargins(0, 0, kStackTrailingMargin, 0);
     for (const ExtraSwitch& row : kExtraSwitches) {
         auto setting = row.setting();
         std::function<void(bool)> changed;
         if (setting.key() == Settings::dontFlushTheInput().key()) changed = [](bool) { dontFlushTheInputDidChange(); };
-        column()->addWidget(toggleWithMarkup(setting, row.label, this, changed));
+        auto* toggle = toggleWithMarkup(setting, row.label, this, changed);
+        if (row.unavailableReason) showAsUnavailable(toggle, row.unavailableReason);
+        column()->addWidget(toggle);
         auto* footnote = footnoteLabel(row.footnote, this);
         footnote->setContentsMargins(8, 0, 8, 0);
         column()->addWidget(footnote);

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QSlider>
 #include <QStyleOptionComboBox>
@@ -24,6 +25,12 @@ namespace swisky {
 
 namespace {
 
+// Leading insets of the rows laid out on their own, and the preset row's space above it.
+constexpr int kPresetRowInset = 168;
+constexpr int kPresetRowTop = 8;
+constexpr int kHueRowInset = 53;
+constexpr int kOpacityRowInset = 73;
+
 struct SliderRow {
     const char* name;
     const char* label;
@@ -40,26 +47,23 @@ QLabel* endText(const char* text, QWidget* parent) {
     return label;
 }
 
+QSlider* plainSlider(const char* name, QWidget* parent) {
+    auto* slider = new QSlider(Qt::Horizontal, parent);
+    slider->setObjectName(QString::fromUtf8(name));
+    return slider;
+}
+
 // Label, minimum text, slider, maximum text; the help text shows over the whole row.
 QSlider* addSliderRow(QGridLayout* grid, const SliderRow& row, QWidget* parent) {
-    auto* slider = new QSlider(Qt::Horizontal, parent);
-    slider->setObjectName(QString::fromUtf8(row.name));
+    auto* slider = plainSlider(row.name, parent);
     const int at = grid->rowCount();
     auto* label = new QLabel(QString::fromUtf8(row.label), parent);
     grid->addWidget(label, at, 0, Qt::AlignRight | Qt::AlignVCenter);
-    QWidget* rowWidgets[] = {label, slider, nullptr, nullptr};
-    if (row.minimumText) {
-        rowWidgets[2] = endText(row.minimumText, parent);
-        rowWidgets[3] = endText(row.maximumText, parent);
-        grid->addWidget(rowWidgets[2], at, 1, Qt::AlignRight | Qt::AlignVCenter);
-        grid->addWidget(slider, at, 2);
-        grid->addWidget(rowWidgets[3], at, 3);
-    } else {
-        grid->addWidget(slider, at, 1, 1, 3);
-    }
-    if (row.help)
-        for (QWidget* widget : rowWidgets)
-            if (widget) widget->setToolTip(QString::fromUtf8(row.help));
+    QWidget* rowWidgets[] = {label, slider, endText(row.minimumText, parent), endText(row.maximumText, parent)};
+    grid->addWidget(rowWidgets[2], at, 1, Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(slider, at, 2);
+    grid->addWidget(rowWidgets[3], at, 3);
+    for (QWidget* widget : rowWidgets) widget->setToolTip(QString::fromUtf8(row.help));
     return slider;
 }
 
@@ -96,10 +100,10 @@ protected:
     }
 };
 
-// The rows whose control is a picker span the slider columns.
+// A picker bound to its setting, eliding its text when narrow.
 template <StoredEnum E>
-QComboBox* addPickerRow(QGridLayout* grid, const char* name, const char* label, Setting<E> setting,
-                        const std::vector<E>& cases, QWidget* parent, std::function<void(E)> changed = {}) {
+QComboBox* makePicker(const char* name, Setting<E> setting, const std::vector<E>& cases, QWidget* parent,
+                      std::function<void(E)> changed) {
     auto* picker = new ElidingPicker(parent);
     picker->setObjectName(QString::fromUtf8(name));
     bindPicker<E>(picker, setting, cases, std::move(changed));
@@ -110,11 +114,30 @@ QComboBox* addPickerRow(QGridLayout* grid, const char* name, const char* label, 
     picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     picker->setMinimumContentsLength(12);
     picker->view()->setMinimumWidth(picker->view()->sizeHintForColumn(0) + 24);
+    return picker;
+}
+
+// The rows whose control is a picker span the slider columns.
+template <StoredEnum E>
+QComboBox* addPickerRow(QGridLayout* grid, const char* name, const char* label, Setting<E> setting,
+                        const std::vector<E>& cases, QWidget* parent, std::function<void(E)> changed = {}) {
+    auto* picker = makePicker<E>(name, setting, cases, parent, std::move(changed));
     const int at = grid->rowCount();
     grid->addWidget(new QLabel(QString::fromUtf8(label), parent), at, 0, Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(picker, at, 1, 1, 3);
     return picker;
 }
+
+// A row of its own, inset at its leading edge (and top): its label, then its control.
+QWidget* insetRow(QWidget* parent, int leading, int top, const char* label, QWidget* control) {
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(leading, top, 0, 0);
+    layout->addWidget(new QLabel(QString::fromUtf8(label), row));
+    layout->addWidget(control, 1);
+    return row;
+}
+
 
 }  // namespace
 
@@ -146,9 +169,11 @@ QWidget* LooksPane::theMenuBarIcon() {
     auto* removal = new QCheckBox(QStringLiteral("Allow for temporary removal"), section);
     removal->setObjectName("allowTemporaryHidingOfMenuBarIcon");
     bindToggle(removal, Settings::allowTemporaryHidingOfMenuBarIcon(), [](bool) { applyMenuBarIconSettings(); });
+    showAsUnavailable(removal, "A Linux tray offers no way to drag an icon out of it, so this switch cannot act: "
+                               "\"Hide it\" hides the icon.");
     stack->addWidget(removal);
     auto* note = footnoteLabel("With temporary removal you can just make the icon disappear until you restart Swisky "
-                               "by dragging it out of the Menu Bar while pressing \u2318.",
+                               "by dragging it out of the Menu Bar while pressing Ctrl.",
                                section);
     note->setContentsMargins(8, 0, 8, 0);
     stack->addWidget(note);
@@ -173,9 +198,9 @@ QWidget* LooksPane::theInputMakeup() {
                                    "How much thick is too thick though?"},
                             section),
                Settings::inputBorderThickness(), 1000, previewWith(""));
-    grid->setRowMinimumHeight(grid->rowCount(), 8);
-    addPickerRow<InputPreset>(grid, "inputPreset", "Preset:", Settings::inputPreset(), allCases<InputPreset>(),
-                              section, applyInputPreset);
+    auto* preset = makePicker<InputPreset>("inputPreset", Settings::inputPreset(), allCases<InputPreset>(), section,
+                                           applyInputPreset);
+    grid->addWidget(insetRow(section, kPresetRowInset, kPresetRowTop, "Preset:", preset), grid->rowCount(), 0, 1, 4);
     return section;
 }
 
@@ -186,7 +211,8 @@ QWidget* LooksPane::theTargetsMakeup() {
     auto state = std::make_shared<TargetsPreviewState>();
     addPickerRow<TargetsColor>(grid, "targetsColor", "Color:", color, allCases<TargetsColor>(), section,
                                [state](TargetsColor chosen) { targetsColorDidChange(chosen, state); });
-    auto* hue = addSliderRow(grid, {"targetsCustomColorHue", "Hue:", nullptr, nullptr, nullptr}, section);
+    auto* hue = plainSlider("targetsCustomColorHue", section);
+    grid->addWidget(insetRow(section, kHueRowInset, 0, "Hue:", hue), grid->rowCount(), 0, 1, 4);
     bindSlider(hue, Settings::targetsCustomColorHueAtLooksPane(), 1000,
                [state](double value) { previewTargets(value, state); });
     auto enableHue = [hue, color] { hue->setEnabled(color.get() == TargetsColor::custom); };
@@ -202,10 +228,11 @@ QWidget* LooksPane::theBackgroundMakeup() {
     auto cases = allCases<HazeOverWindowStyle>();
     std::reverse(cases.begin(), cases.end());
     addPickerRow<HazeOverWindowStyle>(grid, "hazeOverWindowStyle", "Fade out:", style, cases, section);
-    auto* opacity = addSliderRow(grid, {"hazeOverWindowOpacity", "Opacity:", nullptr, nullptr,
-                                        "This adds a background layer behind the targets so that they stand out "
-                                        "and look even more pretty"},
-                                 section);
+    auto* opacity = plainSlider("hazeOverWindowOpacity", section);
+    auto* opacityRow = insetRow(section, kOpacityRowInset, 0, "Opacity:", opacity);
+    opacityRow->setToolTip(QStringLiteral("This adds a background layer behind the targets so that they stand out "
+                                          "and look even more pretty"));
+    grid->addWidget(opacityRow, grid->rowCount(), 0, 1, 4);
     bindSlider(opacity, Settings::hazeOverWindowOpacity(), 800, [](double) { previewHaze(); });
     auto enableOpacity = [opacity, style] { opacity->setEnabled(style.get() != HazeOverWindowStyle::onlyTargets); };
     enableOpacity();

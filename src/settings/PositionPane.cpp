@@ -10,9 +10,15 @@
 
 namespace swisky {
 
+namespace {
+// The picker is drawn a point higher.
+constexpr int kPickerTopMargin = -1;
+}  // namespace
+
 PositionPane::PositionPane(QWidget* parent) : SettingsPane(parent) {
     setObjectName("PositionPane");
     auto* form = new QFormLayout();
+    form->setContentsMargins(0, kPickerTopMargin, 0, 0);
     auto* picker = new QComboBox(this);
     picker->setObjectName("inputPosition");
     bindPicker<InputPosition>(picker, Settings::inputPosition(), allCases<InputPosition>(),

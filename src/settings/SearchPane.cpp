@@ -19,14 +19,19 @@ namespace {
 struct ScopeToggle {
     Setting<bool> (*setting)();
     const char* label;
+    const char* unavailableReason = nullptr;
 };
 
 const ScopeToggle kScopeToggles[] = {
     {Settings::searchIncludesAppMenus, "the App Menus (left of Menu Bar)"},
-    {Settings::searchIncludesStatusItems, "the Status Items (right of Menu Bar)"},
+    {Settings::searchIncludesStatusItems, "the Status Items (right of Menu Bar)",
+     "The icons of a Linux tray are not on the accessibility bus, so there are no status items for this switch to "
+     "search."},
     {Settings::searchIncludesNotifications, "the Notifications"},
     {Settings::searchIncludesDock, "the Dock"},
-    {Settings::searchIncludesTrafficLightButtons, "the Traffic Light Buttons \U0001F6A5\uFE0F"},
+    {Settings::searchIncludesTrafficLightButtons, "the Traffic Light Buttons \U0001F6A5\uFE0F",
+     "The close, minimise and maximise buttons of Linux title bars cannot be told apart from other buttons "
+     "reliably, so they are searched like any other button whatever this switch says."},
 };
 
 QLabel* paneFootnote(QWidget* parent) {
@@ -78,6 +83,7 @@ QWidget* SearchPane::theScope() {
         auto setting = row.setting();
         toggle->setObjectName(QString::fromStdString(setting.key()));
         bindToggle(toggle, setting);
+        if (row.unavailableReason) showAsUnavailable(toggle, row.unavailableReason);
         stack->addWidget(toggle);
     }
     scopeFootnote_ = paneFootnote(section);

@@ -42,6 +42,11 @@ void onSettingsChange(QObject* owner, std::vector<std::string> keys, std::functi
     new SettingsObserver(owner, std::move(keys), std::move(changed));
 }
 
+void showAsUnavailable(QWidget* control, const char* reason) {
+    control->setEnabled(false);
+    control->setToolTip(QString::fromUtf8(reason));
+}
+
 void bindToggle(QAbstractButton* toggle, Setting<bool> setting, std::function<void(bool)> userChanged) {
     toggle->setCheckable(true);
     auto show = [toggle, setting] {

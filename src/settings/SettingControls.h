@@ -21,6 +21,10 @@ void onSettingsChange(QObject* owner, std::vector<std::string> keys, std::functi
 // once and then calls `userChanged`. A write from elsewhere moves the box without calling it.
 void bindToggle(QAbstractButton* toggle, Setting<bool> setting, std::function<void(bool)> userChanged = {});
 
+// A control whose setting has nothing to act on on this desktop: shown with its stored value, greyed,
+// with the reason as its tooltip (tooltips show on disabled widgets too).
+void showAsUnavailable(QWidget* control, const char* reason);
+
 // A continuous or stepped slider over a range of Doubles. A stored value outside the range, or one
 // that is no finite number, is shown at the nearest end (or at the default) and not written back.
 struct SliderRange {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QPushButton>
 
 #include "core/AppCore.h"
@@ -78,7 +79,7 @@ TEST_F(AppDelegateTest, ThePanelSaysWhyAndReturnAsksForThePermission) {
     ASSERT_TRUE(view);
     EXPECT_EQ(view->grantButton()->text(), "Grant Accessibility Privileges");
     EXPECT_EQ(view->quitButton()->text(), "Quit Swisky");
-    EXPECT_EQ(view->width(), SplashScreenView::kWidth);
+    EXPECT_EQ(view->layout()->contentsRect().width(), SplashScreenView::kWidth);
 
     // Return reaches the view from whichever button has the focus.
     for (QWidget* focused : {static_cast<QWidget*>(view->grantButton()), static_cast<QWidget*>(view->quitButton())}) {

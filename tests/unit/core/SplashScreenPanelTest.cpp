@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 
 #include "core/SplashScreenPanel.h"
@@ -37,6 +38,19 @@ TEST(SplashScreenPanelTest, EveryTextIsShownWholeAndNothingOverlaps) {
     for (QWidget* part : parts) EXPECT_TRUE(view->rect().contains(part->geometry()));
     for (std::size_t i = 0; i < parts.size(); ++i)
         for (std::size_t j = i + 1; j < parts.size(); ++j) EXPECT_FALSE(parts[i]->geometry().intersects(parts[j]->geometry()));
+}
+
+TEST(SplashScreenPanelTest, TheContentIsTheFixedWidthWithTheDefaultMarginsOutsideIt) {
+    SplashScreenPanel panel;
+    panel.show();
+    QApplication::processEvents();
+    SplashScreenView* view = panel.view();
+    ASSERT_TRUE(view);
+    const QMargins margins = view->layout()->contentsMargins();
+    EXPECT_GT(margins.left(), 0);
+    EXPECT_EQ(view->layout()->contentsRect().width(), SplashScreenView::kWidth);
+    EXPECT_EQ(view->width(), SplashScreenView::kWidth + margins.left() + margins.right());
+    EXPECT_EQ(view->grantButton()->width(), SplashScreenView::kWidth);
 }
 
 }  // namespace

@@ -138,12 +138,11 @@ TEST_F(SettingsViewTest, TheWindowFollowsTheHeightOfThePaneShown) {
 
 TEST_F(SettingsViewTest, EachToggleWritesItsKeyAtOnceAndFollowsWritesFromElsewhere) {
     const std::vector<std::pair<std::string, bool>> toggles = {
-        {"automaticallyCheckForUpdates", true}, {"searchIncludesAppMenus", true}, {"searchIncludesStatusItems", true},
-        {"searchIncludesNotifications", true},  {"searchIncludesDock", false},    {"searchIncludesTrafficLightButtons", false},
-        {"hideMenuBarIcon", false},             {"allowTemporaryHidingOfMenuBarIcon", false},
+        {"automaticallyCheckForUpdates", true}, {"searchIncludesAppMenus", true},
+        {"searchIncludesNotifications", true},  {"searchIncludesDock", false},
+        {"hideMenuBarIcon", false},
         {"preventScrollingWhenSwisking", false}, {"allowCopyingOfTextAndMetadata", false},
-        {"allowCyclingThroughTargets", false},  {"dontFlushTheInput", false},     {"repositionMouseAfterClick", false},
-        {"ignoreSafariTabsAndURLs", false}};
+        {"allowCyclingThroughTargets", false},  {"dontFlushTheInput", false},     {"repositionMouseAfterClick", false}};
     for (const auto& [name, defaultValue] : toggles) {
         SCOPED_TRACE(name);
         const std::string key =
@@ -154,6 +153,45 @@ TEST_F(SettingsViewTest, EachToggleWritesItsKeyAtOnceAndFollowsWritesFromElsewhe
         Setting<bool>(key, defaultValue).set(defaultValue);
         EXPECT_EQ(box->isChecked(), defaultValue);
     }
+}
+
+// Switches with nothing to act on on a Linux desktop: greyed, saying why, still showing what is stored.
+TEST_F(SettingsViewTest, SwitchesWithNothingToActOnAreGreyedAndSayWhy) {
+    const std::vector<std::pair<std::string, std::string>> greyed = {
+        {"searchIncludesStatusItems", "not on the accessibility bus"},
+        {"searchIncludesTrafficLightButtons", "cannot be told apart"},
+        {"allowTemporaryHidingOfMenuBarIcon", "no way to drag an icon"},
+        {"ignoreSafariTabsAndURLs", "no Safari on Linux"}};
+    open();
+    for (const auto& [name, reason] : greyed) {
+        SCOPED_TRACE(name);
+        auto* box = toggle(name);
+        EXPECT_FALSE(box->isEnabled());
+        QWidget* withTip = box->toolTip().isEmpty() ? box->parentWidget() : box;
+        EXPECT_NE(withTip->toolTip().toStdString().find(reason), std::string::npos);
+        box->click();
+        EXPECT_FALSE(UserDefaults::standard().object(name)) << "a greyed switch writes nothing";
+        const bool stored = box->isChecked();
+        Setting<bool>(name, stored).set(!stored);
+        EXPECT_EQ(box->isChecked(), !stored);
+    }
+    for (const char* name : {"searchIncludesNotifications", "searchIncludesDock", "hideMenuBarIcon"})
+        EXPECT_TRUE(toggle(name)->isEnabled()) << name;
+}
+
+TEST_F(SettingsViewTest, TextsNameTheKeysOfALinuxKeyboard) {
+    QString all;
+    for (const char* pane : {"GeneralPane", "SearchPane", "LooksPane", "PositionPane", "ExtraPane"}) {
+        all += labelTexts(pane);
+        for (auto* box : open().findChild<QWidget*>(pane)->findChildren<QAbstractButton*>()) all += box->text() + "\n";
+    }
+    for (QChar symbol : {QChar(0x2318), QChar(0x2325), QChar(0x2303), QChar(0x21E7)})
+        EXPECT_FALSE(all.contains(symbol)) << int(symbol.unicode());
+    for (const char* text : {"Allow the copying of text and metadata with", "for links <span "
+                             "style=\"font-family:monospace\">Ctrl+C</span> copies the descriptive text, while <span "
+                             "style=\"font-family:monospace\">Ctrl+Shift+C</span> copies",
+                             "by dragging it out of the Menu Bar while pressing Ctrl."})
+        EXPECT_TRUE(all.contains(QString::fromUtf8(text))) << text;
 }
 
 TEST_F(SettingsViewTest, EachPickerWritesItsCaseNameAndFollowsWritesFromElsewhere) {
@@ -227,7 +265,7 @@ TEST_F(SettingsViewTest, SearchFootnotesFollowTheTrafficLightToggleAndTheFlavour
                            "of the frontmost window."),
               std::string::npos);
     EXPECT_NE(texts().find("Swisky Classic matches against any part of a word."), std::string::npos);
-    toggle("searchIncludesTrafficLightButtons")->click();
+    Settings::searchIncludesTrafficLightButtons().set(true);
     EXPECT_NE(texts().find("The search will always highlight the UI Elements of the frontmost window, including the "
                            "Traffic Light Buttons."),
               std::string::npos);
