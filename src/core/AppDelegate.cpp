@@ -74,8 +74,8 @@ bool AppDelegate::everythingIsLive() {
 
 void AppDelegate::switchInputHooksOff() {
     GlobalShortcutRegistry::shared().setEnabled(false);
-    if (AppCore::shared().eventTapController) CGEventTapEnable(eventTap(), false);
     removeLocalMonitor();
+    if (AppCore::shared().eventTapController) CGEventTapEnable(eventTap(), false);
 }
 
 void AppDelegate::recheckAccessibilityPrivileges() {

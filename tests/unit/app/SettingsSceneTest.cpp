@@ -123,6 +123,22 @@ TEST_F(SettingsSceneTest, BeforeVersion13TheItemsActThroughTheirKeys) {
     EXPECT_EQ(keys, (std::vector<std::string>{"Ctrl+,", "Ctrl+W", "Ctrl+X", "Ctrl+C", "Ctrl+V", "Ctrl+A", "Ctrl+Q"}));
 }
 
+// Before version 13 the Settings item opens the window again once it has been closed (hidden).
+TEST_F(SettingsSceneTest, TheSettingsItemOpensAHiddenSettingsWindow) {
+    sim->setSystemMajorVersion(12);
+    AppCore::shared().statusBarController = std::make_shared<StatusBarController>();
+    SettingsScene scene;
+    openSettingsWindow();
+    ASSERT_NE(scene.window(), nullptr);
+    scene.window()->close();
+    ASSERT_FALSE(scene.window()->isVisible());
+    auto actions = scene.window()->actions();
+    auto item = std::find_if(actions.begin(), actions.end(), [](QAction* a) { return a->text() == "Settings..."; });
+    ASSERT_NE(item, actions.end());
+    (*item)->trigger();
+    EXPECT_TRUE(scene.window()->isVisible());
+}
+
 TEST_F(SettingsSceneTest, SettingsFromTheMenuWaitsForTheStatusBarController) {
     SettingsScene scene;
     openSettingsFromMenu();

@@ -4,8 +4,10 @@
 #include <QKeyEvent>
 #include <QWindow>
 
+#include "core/OpenSettingsWindow.h"
 #include "input/KeyCombinationAdaptor.h"
 #include "input/LocalMonitorController.h"
+#include "platform/ApplicationActions.h"
 #include "support/ElementRecords.h"
 #include "TheInputFixture.h"
 
@@ -151,6 +153,19 @@ TEST_F(KeyDispatchTest, CopyKeysActOnlyWhenAllowedAndNeedTextAndAPrimaryTarget) 
     theInput->show("p", false);
     EXPECT_TRUE(handleKeyCombination(key(LayoutKey::c, {.control = true, .command = true}), recorder, *theInput));
     EXPECT_NE(NSPasteboard::string(), std::nullopt) << "the metadata";
+}
+
+TEST_F(KeyDispatchTest, CommandCommaOpensTheSettingsWindowAndClosesTheInput) {
+    int opened = 0;
+    auto responder = NSApplication::addActionResponder(showSettingsWindowAction(), [&] { ++opened; });
+    theInput->show("a", false);
+    EXPECT_TRUE(handleKeyCombination(key(LayoutKey::comma, kCommand), recorder, *theInput));
+    EXPECT_EQ(opened, 1);
+    EXPECT_FALSE(theInput->isVisible());
+    theInput->show("a", false);
+    EXPECT_FALSE(handleKeyCombination(key(LayoutKey::comma), recorder, *theInput)) << "a comma is typing";
+    EXPECT_EQ(opened, 1);
+    NSApplication::removeActionResponder(responder);
 }
 
 TEST_F(KeyDispatchTest, DoubleClickAtThePointerWithAnEmptyTextFlipsWithTheFirstScreen) {
