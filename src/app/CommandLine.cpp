@@ -1,7 +1,12 @@
 #include "app/CommandLine.h"
 
+#include <QString>
+#include <QUrl>
+
 #include <algorithm>
 #include <cctype>
+
+#include "core/URLCommand.h"
 
 namespace swisky {
 
@@ -12,6 +17,10 @@ bool isSwiskyURL(const std::string& argument) {
     if (argument.size() < kScheme.size()) return false;
     return std::equal(kScheme.begin(), kScheme.end(), argument.begin(),
                       [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+bool isWellFormedURL(const std::string& argument) {
+    return QUrl(QString::fromStdString(argument), QUrl::StrictMode).isValid();
 }
 
 CommandLine usageError(std::string error) {
@@ -39,6 +48,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         if (argument.size() > kMaxURLLength)
             return usageError("the URL is too long (" + std::to_string(argument.size()) + " bytes, at most " +
                               std::to_string(kMaxURLLength) + ")");
+        if (!isWellFormedURL(argument)) return usageError("malformed URL: " + argument.substr(0, 80));
+        if (!namesAURLCommand(argument))
+            return usageError("unknown command: " + argument.substr(0, 80) +
+                              " (swisky://openTheInput, swisky://closeTheInput or swisky://toggleTheInput)");
         line.urls.push_back(argument);
     }
     return line;

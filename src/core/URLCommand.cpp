@@ -27,6 +27,13 @@ URLCommand urlCommandFor(std::string_view absoluteString, bool theInputIsVisible
     return URLCommand::none;
 }
 
+bool namesAURLCommand(std::string_view url) {
+    constexpr std::string_view kScheme = "swisky:";
+    if (url.size() < kScheme.size()) return false;
+    std::string normalized = std::string(kScheme) + std::string(url.substr(kScheme.size()));
+    return normalized.starts_with(kOpen) || normalized.starts_with(kClose) || normalized.starts_with(kToggle);
+}
+
 bool urlCommandReadsWith(URLCommand command) { return command == URLCommand::open || command == URLCommand::toggle; }
 
 std::optional<std::string> withQueryValue(std::string_view url) {

@@ -14,6 +14,10 @@ enum class URLCommand { none, open, close, toggle };
 // The Input is shown, a close URL while it is hidden, and any other text are `none`.
 URLCommand urlCommandFor(std::string_view absoluteString, bool theInputIsVisible);
 
+// Whether a URL names one of the three commands (by prefix, as urlCommandFor reads it); the scheme's
+// case does not count.
+bool namesAURLCommand(std::string_view url);
+
 // Whether the command takes The Input's text from the URL's `with` query item (close never does).
 bool urlCommandReadsWith(URLCommand command);
 

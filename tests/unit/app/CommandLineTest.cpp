@@ -25,6 +25,13 @@ TEST(CommandLine, Actions) {
         {{"https://example.org"}, Action::usageError},
         {{"openTheInput"}, Action::usageError},
         {{"swisky://openTheInput", "extra"}, Action::usageError},
+        {{"swisky://bogusCommand"}, Action::usageError},
+        {{"swisky://"}, Action::usageError},
+        {{"swisky://openTheInput?with=%zz"}, Action::usageError},
+        {{"swisky://open TheInput"}, Action::usageError},
+        {{"swisky://closeTheInput", "swisky://bogusCommand"}, Action::usageError},
+        {{"swisky://openTheInputNow"}, Action::run},  // a command is read by its prefix
+        {{"swisky://toggleTheInput?with=a%20b"}, Action::run},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
@@ -32,6 +39,12 @@ TEST(CommandLine, Actions) {
         EXPECT_EQ(line.action, c.expected);
         EXPECT_EQ(line.action == Action::usageError, !line.error.empty());
     }
+}
+
+TEST(CommandLine, AnUnknownCommandOrAMalformedURLSaysWhich) {
+    EXPECT_NE(parseCommandLine({"swisky://bogusCommand"}).error.find("unknown command: swisky://bogusCommand"),
+              std::string::npos);
+    EXPECT_NE(parseCommandLine({"swisky://openTheInput?with=%zz"}).error.find("malformed URL"), std::string::npos);
 }
 
 TEST(CommandLine, URLsAreKeptInOrder) {
