@@ -8,6 +8,7 @@
 
 #include "app/CommandLine.h"
 #include "app/InstanceBus.h"
+#include "app/StartAnnouncement.h"
 #include "core/AppCore.h"
 #include "platform/LaunchAtLogin.h"
 #include "platform/QtRunLoop.h"
@@ -104,6 +105,7 @@ int SwiskyApp::main(int argc, char** argv) {
     QTimer::singleShot(0, [&delegate, urls = command.urls] {
         delegate.applicationDidFinishLaunching();
         keepDisplayLossExitFirst();
+        announceStart();
         if (!urls.empty()) delegate.openURLs(urls);
     });
     const int status = application.exec();

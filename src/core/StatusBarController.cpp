@@ -69,10 +69,10 @@ StatusBarController::StatusBarController()
 
 StatusBarController::~StatusBarController() = default;
 
-// Trays know no accessibility label or help of their own: the tooltip carries the name.
+// Trays know no accessibility label or help of their own: the tooltip carries the name and the help.
 void StatusBarController::setUpStatusItem() {
     statusItem_ = std::make_unique<QSystemTrayIcon>(windIcon());
-    statusItem_->setToolTip("Swisky");
+    statusItem_->setToolTip("Swisky\naccess Ss' " + QString::fromStdString(settingsWord()) + " here");
     // A click on the icon opens its menu, as a right click does: the menu is all the icon offers.
     connect(statusItem_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger) popUpMenu();

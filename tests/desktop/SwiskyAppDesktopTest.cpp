@@ -14,10 +14,12 @@
 
 #include <sstream>
 
+#include "DesktopPanels.h"
 #include "DesktopTestSupport.h"
 #include "Hands.h"
 #include "SystemTray.h"
 #include "X11Grabs.h"
+#include "app/StartAnnouncement.h"
 #include "core/ToggleWith.h"
 #include "platform/Events.h"
 #include "platform/KeyboardLayout.h"
@@ -97,6 +99,13 @@ protected:
         ASSERT_TRUE(SampleApp::shared().activate());
         auto environment = QProcessEnvironment::systemEnvironment();
         environment.insert("XDG_CONFIG_HOME", config.path());  // fresh settings: the default shortcut
+        // The test desktop has no tray: only a first start opens the settings window by itself.
+        if (!firstStart()) {
+            ASSERT_TRUE(QDir(config.path()).mkpath("swisky"));
+            QFile defaults(config.path() + "/swisky/defaults.json");
+            ASSERT_TRUE(defaults.open(QIODevice::WriteOnly));
+            defaults.write(QByteArray("{\"") + kSettingsOpenedWithoutTrayHostKey + "\": true}");
+        }
         swisky.setProcessEnvironment(environment);
         swisky.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         swisky.start(SWISKY_EXECUTABLE, {});
@@ -138,6 +147,12 @@ protected:
         waitUntil([&] { return (icon = trayIconOf(swisky.processId())).has_value(); }, 10s);
         return icon;
     }
+    virtual bool firstStart() const { return false; }
+    bool settingsWindowShown() {
+        return runTool("xdotool", {"search", "--onlyvisible", "--pid", std::to_string(swisky.processId()), "--name",
+                                   "^General$"})
+            .has_value();
+    }
 
     // Runs a second swisky with the arguments; its exit code and how long it took.
     std::pair<int, qint64> runSecondSwisky(const QStringList& arguments) {
@@ -169,6 +184,53 @@ TEST_F(SwiskyAppDesktopTest, TheDefaultShortcutOpensTheInputAndClosesItAgain) {
     pressToggleShortcut();
     EXPECT_TRUE(waitForDisappearances(1)) << "the second press did not close The Input";
     EXPECT_EQ(appearances, 1);
+    EXPECT_TRUE(swiskyRuns());
+}
+
+class SwiskyAppFirstStartDesktopTest : public SwiskyAppDesktopTest {
+protected:
+    bool firstStart() const override { return true; }
+};
+
+// Without a tray nothing of Swisky would show: it says where it is and opens its settings once.
+TEST_F(SwiskyAppFirstStartDesktopTest, WithoutATrayHostSwiskySaysWhereItIsAndOpensItsSettings) {
+    std::string said;
+    ASSERT_TRUE(waitUntil([&] {
+        said += swisky.readAllStandardOutput().toStdString();
+        return said.find("to open The Input") != std::string::npos;
+    }, kAnswerTime)) << said;
+    EXPECT_NE(said.find("this desktop has no tray"), std::string::npos) << said;
+    EXPECT_NE(said.find("Press Ctrl+Shift+Space to open The Input."), std::string::npos) << said;
+    EXPECT_TRUE(waitUntil([&] { return settingsWindowShown(); }, kAnswerTime)) << "no settings window";
+    saveScreenshot("app-first-start-without-a-tray");
+}
+
+TEST_F(SwiskyAppDesktopTest, WithoutATrayHostALaterStartOpensNoWindow) {
+    runEventsFor(kDrawTime);
+    EXPECT_FALSE(settingsWindowShown());
+}
+
+// notify-send's popup (notification-daemon) is searched by default: its close button, found by its
+// help text, is clicked with Return.
+TEST_F(SwiskyAppDesktopTest, ANotificationsCloseButtonIsClickedThroughTheInput) {
+    NotificationDaemon daemon;
+    ASSERT_TRUE(daemon.started());
+    ASSERT_TRUE(daemon.show("Swisky summary", "a body of text")) << "no notification window listed";
+    EXPECT_EQ(runSecondSwisky({"swisky://openTheInput?with=closes%20the%20notification"}).first, 0);
+    ASSERT_TRUE(waitForAppearances(1)) << "The Input did not open for the URL";
+    letSwiskyWork(1s);  // the Targets come once the background gathering is back
+    saveScreenshot("app-notification-close-button-target");
+    pressKey(kReturnKey);
+    EXPECT_TRUE(waitForDisappearances(1));
+    EXPECT_TRUE(waitUntil([] { return !windowListShowsLayer(kNotificationWindowLayer); }, kAnswerTime))
+        << "the notification is still shown";
+}
+
+TEST_F(SwiskyAppDesktopTest, AnUnknownCommandIsRefusedWithStatusTwoAndAWellFormedOneIsAnswered) {
+    EXPECT_EQ(runSecondSwisky({"swisky://bogusCommand"}).first, 2);
+    EXPECT_EQ(runSecondSwisky({"swisky://openTheInput?with=%zz"}).first, 2);
+    EXPECT_EQ(runSecondSwisky({"swisky://closeTheInput"}).first, 0);  // a hidden Input stays hidden
+    EXPECT_EQ(appearances, 0);
     EXPECT_TRUE(swiskyRuns());
 }
 

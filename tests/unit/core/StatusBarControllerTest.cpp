@@ -62,7 +62,7 @@ TEST_F(StatusBarControllerTest, TheMenuHoldsItsItemsInOrder) {
         EXPECT_FALSE(report->isEnabled());
     }
     EXPECT_EQ(controller->statusItem()->contextMenu(), controller->menu());
-    EXPECT_EQ(controller->statusItem()->toolTip(), "Swisky");
+    EXPECT_EQ(controller->statusItem()->toolTip(), "Swisky\naccess Ss' Settings here");
 }
 
 TEST_F(StatusBarControllerTest, WithoutAVersionTheItemShowsAWarning) {
