@@ -17,9 +17,9 @@
 #include "DesktopPanels.h"
 #include "DesktopTestSupport.h"
 #include "Hands.h"
+#include "SwiskyConfig.h"
 #include "SystemTray.h"
 #include "X11Grabs.h"
-#include "app/StartAnnouncement.h"
 #include "core/ToggleWith.h"
 #include "platform/Events.h"
 #include "platform/KeyboardLayout.h"
@@ -101,10 +101,7 @@ protected:
         environment.insert("XDG_CONFIG_HOME", config.path());  // fresh settings: the default shortcut
         // The test desktop has no tray: only a first start opens the settings window by itself.
         if (!firstStart()) {
-            ASSERT_TRUE(QDir(config.path()).mkpath("swisky"));
-            QFile defaults(config.path() + "/swisky/defaults.json");
-            ASSERT_TRUE(defaults.open(QIODevice::WriteOnly));
-            defaults.write(QByteArray("{\"") + kSettingsOpenedWithoutTrayHostKey + "\": true}");
+            ASSERT_TRUE(writeSettingsAfterAFirstStart(config.path()));
         }
         swisky.setProcessEnvironment(environment);
         swisky.setProcessChannelMode(QProcess::ForwardedErrorChannel);

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "DesktopTestSupport.h"
+#include "SwiskyConfig.h"
 #include "X11Grabs.h"
 #include "platform/Workspace.h"
 
@@ -71,6 +72,7 @@ public:
     explicit SwiskyProcess(const QString& display = qEnvironmentVariable("DISPLAY")) {
         environment = QProcessEnvironment::systemEnvironment();
         environment.insert("XDG_CONFIG_HOME", config.path());
+        writeSettingsAfterAFirstStart(config.path());
         environment.insert("DISPLAY", display);
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
