@@ -38,6 +38,17 @@ bool readsSubtree(const std::vector<std::string>& attributes) {
 AtspiAccessibility::AtspiAccessibility()
     : bus_(std::make_unique<AtspiBus>()), trust_(std::make_unique<AtspiTrustWatcher>()) {
     trust_->setChangeHandler(postAccessibilityNotification);
+    bus_->setNewBusHandler([this] { forgetTheOldBus(); });
+}
+
+// Everything here is keyed by the applications' unique names, which a new bus gives out afresh.
+void AtspiAccessibility::forgetTheOldBus() {
+    snapshots_.forgetAll();
+    frontWindows_.clear();
+    roleNames_.clear();
+    std::lock_guard lock(offsetsMutex_);
+    windowOffsets_.clear();
+    seams_.clear();
 }
 
 AtspiAccessibility::~AtspiAccessibility() = default;

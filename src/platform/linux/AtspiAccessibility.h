@@ -123,6 +123,7 @@ private:
     void noteSeams(const std::string& bus, const std::vector<AtspiFrameSeam>& seams);
 
     X11Connection* x11();
+    void forgetTheOldBus();
 
     std::unique_ptr<AtspiBus> bus_;
     AtspiRoleNames roleNames_;

@@ -58,27 +58,67 @@ std::optional<QString> accessibilityBusAddress() {
 AtspiBus::AtspiBus() = default;
 
 std::optional<QDBusConnection> AtspiBus::connection() {
-    std::lock_guard lock(connectionMutex_);
-    if (connection_ && connection_->isConnected()) return connection_;
-    auto now = std::chrono::steady_clock::now();
-    if (lastAttempt_ != std::chrono::steady_clock::time_point{} && now - lastAttempt_ < std::chrono::seconds(1))
-        return std::nullopt;
-    lastAttempt_ = now;
-    if (connection_) {
-        QDBusConnection::disconnectFromBus(kConnectionName);
-        connection_.reset();
-        listenerRegistered_ = false;
+    std::optional<QDBusConnection> connected;
+    {
+        std::lock_guard lock(connectionMutex_);
+        if (connection_ && connection_->isConnected()) return connection_;
+        auto now = std::chrono::steady_clock::now();
+        if (lastAttempt_ != std::chrono::steady_clock::time_point{} && now - lastAttempt_ < std::chrono::seconds(1))
+            return std::nullopt;
+        lastAttempt_ = now;
+        if (connection_) {
+            QDBusConnection::disconnectFromBus(kConnectionName);
+            connection_.reset();
+            listenerRegistered_ = false;
+        }
+        auto address = accessibilityBusAddress();
+        if (!address) return std::nullopt;
+        address_ = address->toStdString();
+        auto bus = QDBusConnection::connectToBus(*address, kConnectionName);
+        if (!bus.isConnected()) {
+            QDBusConnection::disconnectFromBus(kConnectionName);
+            return std::nullopt;
+        }
+        connection_ = bus;
+        connected = connection_;
+        if (!connectedBefore_) {
+            connectedBefore_ = true;
+            return connected;
+        }
     }
-    auto address = accessibilityBusAddress();
-    if (!address) return std::nullopt;
-    address_ = address->toStdString();
-    auto bus = QDBusConnection::connectToBus(*address, kConnectionName);
-    if (!bus.isConnected()) {
-        QDBusConnection::disconnectFromBus(kConnectionName);
-        return std::nullopt;
+    // The accessibility bus went away and came back: a new bus daemon gives out the unique names
+    // from the start again, so nothing learned by name on the old one may answer for the new one.
+    forgetTheOldBus();
+    return connected;
+}
+
+void AtspiBus::forgetTheOldBus() {
+    {
+        std::lock_guard lock(wiresMutex_);
+        idleWires_.clear();
     }
-    connection_ = bus;
-    return connection_;
+    {
+        std::lock_guard lock(privateMutex_);
+        privateBuses_.clear();
+    }
+    {
+        std::lock_guard lock(cacheMutex_);
+        pids_.clear();
+        toolkits_.clear();
+        scales_.clear();
+    }
+    stalls_.clear();
+    std::function<void()> handler;
+    {
+        std::lock_guard lock(handlerMutex_);
+        handler = newBusHandler_;
+    }
+    if (handler) handler();
+}
+
+void AtspiBus::setNewBusHandler(std::function<void()> handler) {
+    std::lock_guard lock(handlerMutex_);
+    newBusHandler_ = std::move(handler);
 }
 
 bool AtspiBus::isConnected() { return connection().has_value(); }

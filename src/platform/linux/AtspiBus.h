@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -44,6 +45,10 @@ public:
 
     // Connects on first use (and again after the bus went away, at most once a second).
     bool isConnected();
+    // Runs each time the accessibility bus is connected to anew after it went away (its daemon
+    // restarted), once this object has forgotten what it knew of the old one: on the thread that
+    // noticed, outside the bus's locks.
+    void setNewBusHandler(std::function<void()> handler);
 
     QDBusMessage call(const AtspiRef& ref, const char* interface, const char* method, const QList<QVariant>& args = {},
                       int timeoutMs = kCallTimeoutMs, AtspiCallSize size = AtspiCallSize::single);
@@ -127,6 +132,7 @@ private:
     static constexpr std::chrono::milliseconds kWireConnectTimeout{1000};
 
     std::optional<QDBusConnection> connection();
+    void forgetTheOldBus();
     struct PrivateEntry {
         AtspiPrivateBus state;
         std::optional<QDBusPendingCall> asking;
@@ -151,7 +157,11 @@ private:
     std::optional<QDBusConnection> connection_;
     std::chrono::steady_clock::time_point lastAttempt_{};
     bool listenerRegistered_ = false;
+    bool connectedBefore_ = false;
     std::string address_;
+
+    std::mutex handlerMutex_;
+    std::function<void()> newBusHandler_;
 
     std::mutex wiresMutex_;
     std::vector<std::unique_ptr<AtspiWire>> idleWires_;

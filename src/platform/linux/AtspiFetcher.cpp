@@ -189,6 +189,11 @@ void AtspiRoleNames::store(const std::string& bus, std::uint32_t role, std::stri
     names_[{bus, role}] = std::move(name);
 }
 
+void AtspiRoleNames::clear() {
+    std::lock_guard lock(mutex_);
+    names_.clear();
+}
+
 int millisecondsLeft(AtspiDeadline deadline) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     return static_cast<int>(std::clamp<long long>(left.count(), 0, std::numeric_limits<int>::max()));

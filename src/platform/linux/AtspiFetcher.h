@@ -24,6 +24,7 @@ public:
 
     bool find(const std::string& bus, std::uint32_t role, std::string& name);
     void store(const std::string& bus, std::uint32_t role, std::string name);
+    void clear();
 
 private:
     std::mutex mutex_;

@@ -40,6 +40,12 @@ void AtspiFrontWindows::endRefresh(const std::string& bus) {
     if (auto found = refreshes_.find(bus); found != refreshes_.end()) found->second.running = false;
 }
 
+void AtspiFrontWindows::clear() {
+    std::lock_guard lock(mutex_);
+    windows_.clear();
+    refreshes_.clear();
+}
+
 CGRect followedFrame(const AtspiFrontWindow& window, const CGRect& xFrameNow) {
     const auto& then = window.xFrame;
     return CGRectMake(window.frame.minX() + (xFrameNow.minX() - then.minX()),

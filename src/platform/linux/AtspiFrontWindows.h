@@ -46,6 +46,8 @@ public:
     // started at least `kRefreshPause` ago. Marks one as running when it is.
     bool beginRefresh(const std::string& bus, std::chrono::steady_clock::time_point now);
     void endRefresh(const std::string& bus);
+    // Forgets every application (the bus they were on is gone).
+    void clear();
     static constexpr std::chrono::milliseconds kRefreshPause{250};
 
 private:

@@ -30,8 +30,10 @@ AtspiSnapshotRef AtspiSnapshotCache::snapshotOfWindow(const AtspiRef& window, co
                                                       std::chrono::steady_clock::time_point waitUntil) {
     std::promise<AtspiSnapshotRef> promise;
     std::shared_future<AtspiSnapshotRef> pending;
+    std::uint64_t era = 0;
     {
         std::lock_guard lock(mutex_);
+        era = era_;
         dropExpired();
         if (auto found = snapshots_.find(window); found != snapshots_.end()) return found->second;
         if (auto found = building_.find(window); found != building_.end()) {
@@ -52,8 +54,12 @@ AtspiSnapshotRef AtspiSnapshotCache::snapshotOfWindow(const AtspiRef& window, co
     }
     {
         std::lock_guard lock(mutex_);
-        if (snapshot) snapshots_[window] = snapshot;
-        building_.erase(window);
+        if (era != era_) {
+            snapshot = nullptr;
+        } else {
+            if (snapshot) snapshots_[window] = snapshot;
+            building_.erase(window);
+        }
     }
     promise.set_value(snapshot);
     return snapshot;
@@ -70,6 +76,14 @@ void AtspiSnapshotCache::invalidate(const std::string& bus) {
 void AtspiSnapshotCache::clear() {
     std::lock_guard lock(mutex_);
     snapshots_.clear();
+}
+
+void AtspiSnapshotCache::forgetAll() {
+    std::lock_guard lock(mutex_);
+    snapshots_.clear();
+    building_.clear();
+    windows_.clear();
+    ++era_;
 }
 
 void AtspiSnapshotCache::noteWindow(const AtspiRef& window) {

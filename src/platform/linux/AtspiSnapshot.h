@@ -50,6 +50,9 @@ public:
     // Drops every snapshot of an application.
     void invalidate(const std::string& bus);
     void clear();
+    // Forgets every snapshot and window, and what the gatherings under way will find: the bus they
+    // were read from is gone.
+    void forgetAll();
 
     // Windows seen as direct children of their application: reading one gathers its snapshot.
     void noteWindow(const AtspiRef& window);
@@ -63,6 +66,8 @@ private:
     std::map<AtspiRef, AtspiSnapshotRef> snapshots_;
     std::map<AtspiRef, std::shared_future<AtspiSnapshotRef>> building_;
     std::map<AtspiRef, bool> windows_;
+    // Goes up with each forgetAll: a gathering that began before keeps its result to itself.
+    std::uint64_t era_ = 0;
 };
 
 }  // namespace swisky

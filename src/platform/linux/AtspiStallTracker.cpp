@@ -78,6 +78,13 @@ void AtspiStallTracker::forget(const std::string& bus) {
     updateAnyRecords();
 }
 
+void AtspiStallTracker::clear() {
+    std::lock_guard lock(mutex_);
+    records_.clear();
+    reported_.clear();
+    updateAnyRecords();
+}
+
 void AtspiStallTracker::updateAnyRecords() { anyRecords_ = !records_.empty() || !reported_.empty(); }
 
 }  // namespace swisky

@@ -30,6 +30,8 @@ public:
     void noteAnswer(const std::string& bus);
     bool isStalled(const std::string& bus, Clock::time_point now);
     void forget(const std::string& bus);
+    // Forgets every application (the bus they were on is gone).
+    void clear();
 
 private:
     struct Record {

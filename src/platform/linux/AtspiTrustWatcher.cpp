@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QThread>
 
@@ -30,6 +31,9 @@ AtspiTrustWatcher::AtspiTrustWatcher() {
     watching_ = QDBusConnection::sessionBus().connect(kService, kPath, "org.freedesktop.DBus.Properties",
                                                       "PropertiesChanged", this,
                                                       SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
+    auto* launcher = new QDBusServiceWatcher(kService, QDBusConnection::sessionBus(),
+                                             QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(launcher, &QDBusServiceWatcher::serviceOwnerChanged, this, &AtspiTrustWatcher::launcherChanged);
 }
 
 bool AtspiTrustWatcher::isEnabled() { return readSwitch("IsEnabled"); }
@@ -79,6 +83,19 @@ void AtspiTrustWatcher::propertiesChanged(const QString& interface, const QVaria
     update(screenReader_, changed, invalidated);
     if (!changed.contains("IsEnabled") && !invalidated.contains("IsEnabled")) return;
     update(enabled_, changed, invalidated);
+    switchChanged();
+}
+
+// A launcher started anew (the accessibility bus restarted) says afresh whether accessibility is on;
+// nothing it said before counts, and the handler checks again.
+void AtspiTrustWatcher::launcherChanged(const QString&, const QString&, const QString& newOwner) {
+    if (newOwner.isEmpty()) return;
+    enabled_.state = CachedSwitch::kUnknown;
+    screenReader_.state = CachedSwitch::kUnknown;
+    switchChanged();
+}
+
+void AtspiTrustWatcher::switchChanged() {
     std::function<void()> handler;
     {
         std::lock_guard lock(mutex_);

@@ -36,6 +36,8 @@ public:
 
 private slots:
     void propertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList& invalidated);
+    // The bus launcher started anew: its switches are read afresh.
+    void launcherChanged(const QString& service, const QString& oldOwner, const QString& newOwner);
 
 private:
     // A boolean property, unknown until first read; read again when a change names it without a value.
@@ -46,6 +48,7 @@ private:
     };
     bool read(CachedSwitch& cached);
     void update(CachedSwitch& cached, const QVariantMap& changed, const QStringList& invalidated);
+    void switchChanged();
 
     bool watching_ = false;
     CachedSwitch enabled_{"IsEnabled"};
