@@ -400,6 +400,9 @@ TEST_F(SwiskyAppDesktopTest, TheTrayMenusKeysActAndQuitLetsGoAtOnce) {
     pressWithCtrl("w");
     EXPECT_TRUE(waitUntil([] { return !windowShown("^General"); }, 5s)) << "Ctrl+W did not close the settings";
     ASSERT_TRUE(SampleApp::shared().activate());
+    // A hand takes this long to reach the tray again; a click sooner, while the window manager still
+    // moves the focus, may land nowhere.
+    letSwiskyWork(400ms);
 
     ASSERT_TRUE(popUpTrayMenu(*icon)) << "the tray menu did not open again";
     QElapsedTimer clock;
