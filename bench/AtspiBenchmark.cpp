@@ -20,9 +20,9 @@
 
 #include "accessibility/AXEngine2.h"
 #include "platform/linux/AtspiAccessibility.h"
-#include "platform/linux/AtspiBus.h"
-#include "platform/linux/AtspiReply.h"
-#include "platform/linux/AtspiRoles.h"
+#include "platform/linux/atspi/AtspiBus.h"
+#include "platform/linux/atspi/AtspiReply.h"
+#include "platform/linux/atspi/AtspiRoles.h"
 
 namespace swisky {
 namespace {

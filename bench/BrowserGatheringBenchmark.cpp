@@ -34,8 +34,8 @@
 #include "platform/UserDefaults.h"
 #include "platform/Workspace.h"
 #include "platform/linux/AtspiAccessibility.h"
-#include "platform/linux/AtspiElement.h"
-#include "platform/linux/AtspiFetcher.h"
+#include "platform/linux/atspi/AtspiElement.h"
+#include "platform/linux/atspi/AtspiFetcher.h"
 #include "platform/linux/LinuxPlatform.h"
 
 namespace swisky {

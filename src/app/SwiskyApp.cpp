@@ -14,8 +14,8 @@
 #include "platform/QtRunLoop.h"
 #include "platform/UserDefaults.h"
 #include "platform/linux/LinuxPlatform.h"
-#include "platform/linux/X11DisplayLoss.h"
-#include "platform/linux/XcbRootConnection.h"
+#include "platform/linux/x11/X11DisplayLoss.h"
+#include "platform/linux/x11/XcbRootConnection.h"
 
 namespace swisky {
 

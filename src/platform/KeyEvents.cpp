@@ -2,8 +2,8 @@
 
 #include <QKeyEvent>
 
-#include "platform/linux/EvdevKeyCodes.h"
-#include "platform/linux/LinuxModifiers.h"
+#include "platform/linux/x11/EvdevKeyCodes.h"
+#include "platform/linux/x11/LinuxModifiers.h"
 
 namespace swisky {
 

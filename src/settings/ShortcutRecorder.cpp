@@ -10,7 +10,7 @@
 
 #include "platform/GlobalShortcutRegistry.h"
 #include "platform/UserDefaults.h"
-#include "platform/linux/LinuxModifiers.h"
+#include "platform/linux/x11/LinuxModifiers.h"
 #include "settings/SettingControls.h"
 #include "settings/SettingsText.h"
 #include "settings/ShortcutText.h"

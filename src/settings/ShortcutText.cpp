@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "platform/KeyboardLayout.h"
-#include "platform/linux/EvdevKeyCodes.h"
+#include "platform/linux/x11/EvdevKeyCodes.h"
 
 namespace swisky {
 

@@ -15,8 +15,8 @@
 #include "accessibility/AXEngine2.h"
 #include "platform/Platform.h"
 #include "platform/linux/AtspiAccessibility.h"
-#include "platform/linux/AtspiElement.h"
-#include "platform/linux/AtspiTrustWatcher.h"
+#include "platform/linux/atspi/AtspiElement.h"
+#include "platform/linux/atspi/AtspiTrustWatcher.h"
 
 namespace swisky::desktop {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "DesktopTestSupport.h"
 #include "platform/linux/AtspiAccessibility.h"
-#include "platform/linux/AtspiElement.h"
-#include "platform/linux/AtspiSnapshotBuilder.h"
+#include "platform/linux/atspi/AtspiElement.h"
+#include "platform/linux/atspi/AtspiSnapshotBuilder.h"
 
 namespace swisky::desktop {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "DesktopTestSupport.h"
 #include "platform/linux/AtspiAccessibility.h"
-#include "platform/linux/AtspiElement.h"
+#include "platform/linux/atspi/AtspiElement.h"
 
 namespace swisky::desktop {
 

@@ -26,7 +26,7 @@
 #include "platform/QtRunLoop.h"
 #include "platform/Workspace.h"
 #include "platform/linux/LinuxPlatform.h"
-#include "platform/linux/X11PanelStacking.h"
+#include "platform/linux/x11/X11PanelStacking.h"
 
 namespace swisky::desktop {
 

@@ -5,7 +5,7 @@
 
 #include "BusPeer.h"
 #include "platform/linux/AtspiAccessibility.h"
-#include "platform/linux/AtspiNode.h"
+#include "platform/linux/atspi/AtspiNode.h"
 
 namespace swisky::desktop {
 namespace {

@@ -22,7 +22,7 @@
 #include "engine/TargetView.h"
 #include "platform/Platform.h"
 #include "platform/WindowList.h"
-#include "platform/linux/X11PanelStacking.h"
+#include "platform/linux/x11/X11PanelStacking.h"
 #include "platform/Workspace.h"
 
 namespace swisky::desktop {

@@ -25,7 +25,7 @@
 #include "platform/Platform.h"
 #include "platform/Workspace.h"
 #include "platform/linux/AtspiAccessibility.h"
-#include "platform/linux/AtspiStallTracker.h"
+#include "platform/linux/atspi/AtspiStallTracker.h"
 
 namespace swisky::desktop {
 namespace {

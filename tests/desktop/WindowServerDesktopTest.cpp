@@ -11,8 +11,8 @@
 #include "platform/Events.h"
 #include "platform/WindowList.h"
 #include "platform/Workspace.h"
-#include "platform/linux/LinuxModifiers.h"
-#include "platform/linux/X11Connection.h"
+#include "platform/linux/x11/LinuxModifiers.h"
+#include "platform/linux/x11/X11Connection.h"
 
 namespace swisky::desktop {
 namespace {

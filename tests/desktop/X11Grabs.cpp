@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/linux/EvdevKeyCodes.h"
-#include "platform/linux/LinuxModifiers.h"
+#include "platform/linux/x11/EvdevKeyCodes.h"
+#include "platform/linux/x11/LinuxModifiers.h"
 
 namespace swisky::desktop {
 

@@ -4,14 +4,14 @@
 
 #include "platform/Platform.h"
 #include "platform/RunLoop.h"
-#include "platform/linux/AtspiElement.h"
-#include "platform/linux/AtspiLayoutPrompt.h"
-#include "platform/linux/AtspiNodeAttributes.h"
-#include "platform/linux/AtspiReply.h"
-#include "platform/linux/AtspiRoles.h"
-#include "platform/linux/AtspiSnapshotBuilder.h"
-#include "platform/linux/AtspiTrustWatcher.h"
-#include "platform/linux/X11Connection.h"
+#include "platform/linux/atspi/AtspiElement.h"
+#include "platform/linux/atspi/AtspiLayoutPrompt.h"
+#include "platform/linux/atspi/AtspiNodeAttributes.h"
+#include "platform/linux/atspi/AtspiReply.h"
+#include "platform/linux/atspi/AtspiRoles.h"
+#include "platform/linux/atspi/AtspiSnapshotBuilder.h"
+#include "platform/linux/atspi/AtspiTrustWatcher.h"
+#include "platform/linux/x11/X11Connection.h"
 
 namespace swisky {
 

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "platform/AccessibilityBackend.h"
-#include "platform/linux/AtspiBus.h"
-#include "platform/linux/AtspiFetcher.h"
-#include "platform/linux/AtspiFrames.h"
+#include "platform/linux/atspi/AtspiBus.h"
+#include "platform/linux/atspi/AtspiFetcher.h"
+#include "platform/linux/atspi/AtspiFrames.h"
 #include "platform/linux/AtspiFrontWindows.h"
-#include "platform/linux/AtspiSnapshot.h"
+#include "platform/linux/atspi/AtspiSnapshot.h"
 
 namespace swisky {
 

@@ -4,13 +4,13 @@
 #include <limits>
 #include <unordered_set>
 
-#include "platform/linux/AtspiElement.h"
-#include "platform/linux/AtspiMatchRule.h"
-#include "platform/linux/AtspiReply.h"
-#include "platform/linux/AtspiRoles.h"
-#include "platform/linux/AtspiSnapshotBuilder.h"
-#include "platform/linux/X11Connection.h"
-#include "platform/linux/X11WindowMatch.h"
+#include "platform/linux/atspi/AtspiElement.h"
+#include "platform/linux/atspi/AtspiMatchRule.h"
+#include "platform/linux/atspi/AtspiReply.h"
+#include "platform/linux/atspi/AtspiRoles.h"
+#include "platform/linux/atspi/AtspiSnapshotBuilder.h"
+#include "platform/linux/x11/X11Connection.h"
+#include "platform/linux/x11/X11WindowMatch.h"
 
 // The system-wide element and applications: their attributes, their windows and which one is in front.
 

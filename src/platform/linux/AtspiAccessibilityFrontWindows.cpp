@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "platform/Tasks.h"
-#include "platform/linux/X11Connection.h"
-#include "platform/linux/X11WindowMatch.h"
+#include "platform/linux/x11/X11Connection.h"
+#include "platform/linux/x11/X11WindowMatch.h"
 
 // The front window's facts an opening asks for on the main thread, answered from what was read in
 // the background and from the X server, without a call to the application.

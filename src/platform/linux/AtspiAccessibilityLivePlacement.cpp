@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/linux/AtspiFetcher.h"
-#include "platform/linux/AtspiFrames.h"
-#include "platform/linux/AtspiRoles.h"
+#include "platform/linux/atspi/AtspiFetcher.h"
+#include "platform/linux/atspi/AtspiFrames.h"
+#include "platform/linux/atspi/AtspiRoles.h"
 
 // Live reads moved onto the screen as the gathering places its frames.
 

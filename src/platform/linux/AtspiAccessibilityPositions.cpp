@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "platform/linux/AtspiElement.h"
-#include "platform/linux/AtspiReply.h"
-#include "platform/linux/AtspiRoles.h"
-#include "platform/linux/X11Connection.h"
-#include "platform/linux/X11WindowMatch.h"
+#include "platform/linux/atspi/AtspiElement.h"
+#include "platform/linux/atspi/AtspiReply.h"
+#include "platform/linux/atspi/AtspiRoles.h"
+#include "platform/linux/x11/X11Connection.h"
+#include "platform/linux/x11/X11WindowMatch.h"
 
 // Hit tests, the process and X window of an element, and where a window is on the screen.
 

@@ -5,8 +5,8 @@
 
 #include <QDBusArgument>
 
-#include "platform/linux/AtspiElement.h"
-#include "platform/linux/AtspiReply.h"
+#include "platform/linux/atspi/AtspiElement.h"
+#include "platform/linux/atspi/AtspiReply.h"
 
 // Text attributes read live from the Text interface: the selection and the bounds of a range.
 

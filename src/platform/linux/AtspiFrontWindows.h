@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/Geometry.h"
-#include "platform/linux/AtspiRef.h"
-#include "platform/linux/X11Connection.h"
+#include "platform/linux/atspi/AtspiRef.h"
+#include "platform/linux/x11/X11Connection.h"
 
 namespace swisky {
 

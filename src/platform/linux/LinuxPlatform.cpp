@@ -10,10 +10,10 @@
 #include "platform/linux/AtspiAccessibility.h"
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/QtPanelBackend.h"
-#include "platform/linux/X11DisplayLoss.h"
-#include "platform/linux/X11GlobalShortcuts.h"
-#include "platform/linux/X11WindowServer.h"
-#include "platform/linux/XkbKeyboardLayout.h"
+#include "platform/linux/x11/X11DisplayLoss.h"
+#include "platform/linux/x11/X11GlobalShortcuts.h"
+#include "platform/linux/x11/X11WindowServer.h"
+#include "platform/linux/x11/XkbKeyboardLayout.h"
 
 namespace swisky {
 

@@ -11,11 +11,11 @@
 
 #include <algorithm>
 
-#include "platform/linux/AtspiTrustWatcher.h"
+#include "platform/linux/atspi/AtspiTrustWatcher.h"
 #include "platform/linux/LinuxActivationWatcher.h"
 #include "platform/linux/LinuxScreens.h"
 #include "platform/linux/SessionBusNotifications.h"
-#include "platform/linux/X11Connection.h"
+#include "platform/linux/x11/X11Connection.h"
 
 Q_LOGGING_CATEGORY(swiskyLinuxWorkspace, "swisky.linux.workspace")
 

@@ -15,9 +15,9 @@
 
 #include "platform/Panel.h"
 #include "platform/Workspace.h"
-#include "platform/linux/X11KeyStatusWatcher.h"
-#include "platform/linux/X11PanelStacking.h"
-#include "platform/linux/XcbKeyboardGrab.h"
+#include "platform/linux/x11/X11KeyStatusWatcher.h"
+#include "platform/linux/x11/X11PanelStacking.h"
+#include "platform/linux/x11/XcbKeyboardGrab.h"
 
 namespace swisky {
 

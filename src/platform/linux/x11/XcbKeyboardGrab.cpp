@@ -1,0 +1,105 @@
+#include "platform/linux/x11/XcbKeyboardGrab.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+
+
+namespace swisky::XcbKeyboardGrab {
+
+namespace {
+
+xcb_connection_t* connection() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+struct Grab {
+    QPointer<QWidget> window;
+    xcb_window_t ours = 0;
+    xcb_window_t grabWindow = 0;
+};
+Grab grab;
+
+// Key events of the grab name the grab window; Qt only delivers those of its own windows.
+class KeyEventRedirect final : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (!grab.ours || eventType != "xcb_generic_event_t") return false;
+        auto* event = static_cast<xcb_generic_event_t*>(message);
+        const uint8_t type = event->response_type & ~0x80;
+        if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) return false;
+        // The shortcuts' own presses were taken by their filter (X11GlobalShortcuts, on this connection).
+        auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
+        if (grab.ours && key->event != grab.ours) {
+            key->event = grab.ours;
+            key->child = XCB_NONE;
+        }
+        return false;
+    }
+};
+
+void installRedirect() {
+    static std::unique_ptr<KeyEventRedirect> redirect;
+    if (redirect || !qApp) return;
+    redirect = std::make_unique<KeyEventRedirect>();
+    qApp->installNativeEventFilter(redirect.get());
+}
+
+xcb_window_t focusWindow(xcb_connection_t* c) {
+    xcb_window_t focus = XCB_NONE;
+    if (auto* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)) {
+        focus = reply->focus;
+        std::free(reply);
+    }
+    // No focus, or focus following the pointer: grab on the root.
+    if (focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT) {
+        const xcb_setup_t* setup = xcb_get_setup(c);
+        focus = xcb_setup_roots_iterator(setup).data->root;
+    }
+    return focus;
+}
+
+}  // namespace
+
+bool begin(QWidget* window) {
+    xcb_connection_t* c = connection();
+    if (!c || !window) return false;
+    installRedirect();
+    const xcb_window_t ours = static_cast<xcb_window_t>(window->winId());
+    // Our own window never has the focus; if it does (a grab left over), keep the one we had.
+    xcb_window_t target = focusWindow(c);
+    if (target == ours && grab.grabWindow) target = grab.grabWindow;
+    auto cookie = xcb_grab_keyboard(c, 0, target, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+    // Answered before we go on, so that keys posted next (the select-all of a kept text) come to us.
+    auto* reply = xcb_grab_keyboard_reply(c, cookie, nullptr);
+    const bool grabbed = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
+    std::free(reply);
+    if (!grabbed) return false;
+    grab = {window, ours, target};
+    QApplication::setActiveWindow(window);
+    return true;
+}
+
+void end() {
+    if (!grab.ours) return;
+    if (xcb_connection_t* c = connection()) {
+        xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
+        xcb_flush(c);
+    }
+    if (grab.window && QApplication::activeWindow() == grab.window) QApplication::setActiveWindow(nullptr);
+    grab = {};
+}
+
+bool isActive() { return grab.ours != 0; }
+
+unsigned long grabWindow() { return grab.grabWindow; }
+
+}  // namespace swisky::XcbKeyboardGrab
