@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/SearchEngine.h"
-#include "platform/UserDefaults.h"
+#include "foundation/UserDefaults.h"
 
 namespace swisky {
 namespace {

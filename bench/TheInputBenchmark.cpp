@@ -12,9 +12,9 @@
 
 #include "TheInputWiring.h"
 #include "input/ToggleTheInput.h"
-#include "platform/ManualRunLoop.h"
+#include "foundation/ManualRunLoop.h"
 #include "platform/Platform.h"
-#include "platform/UserDefaults.h"
+#include "foundation/UserDefaults.h"
 #include "platform/linux/QtPanelBackend.h"
 #include "platform/sim/SimDesktop.h"
 

@@ -5,7 +5,7 @@
 #include "accessibility/AXEngine2.h"
 #include "engine/SearchEngine.h"
 #include "platform/Accessibility.h"
-#include "platform/UserDefaults.h"
+#include "foundation/UserDefaults.h"
 #include "platform/sim/SimDesktop.h"
 
 namespace swisky {

@@ -14,9 +14,9 @@
 
 #include "engine/SearchEngine.h"
 #include "platform/Accessibility.h"
-#include "platform/QtRunLoop.h"
-#include "platform/Tasks.h"
-#include "platform/UserDefaults.h"
+#include "foundation/QtRunLoop.h"
+#include "foundation/Tasks.h"
+#include "foundation/UserDefaults.h"
 #include "platform/Workspace.h"
 #include "platform/Platform.h"
 #include "platform/linux/AtspiAccessibility.h"

@@ -7,8 +7,8 @@
 
 #include "accessibility/AccessibilityElement.h"
 #include "accessibility/AccessibilityElementRole.h"
-#include "platform/Geometry.h"
-#include "platform/Value.h"
+#include "foundation/Geometry.h"
+#include "foundation/Value.h"
 
 namespace swisky {
 

@@ -5,7 +5,7 @@
 #include "accessibility/AXEngine2.h"
 #include "accessibility/AttributeReads.h"
 #include "platform/Accessibility.h"
-#include "platform/Predicate.h"
+#include "foundation/Predicate.h"
 #include "platform/WindowList.h"
 #include "platform/Workspace.h"
 

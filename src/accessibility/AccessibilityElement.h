@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "accessibility/AccessibilityElementRole.h"
-#include "platform/Geometry.h"
-#include "platform/OrderedSet.h"
-#include "platform/Value.h"
+#include "foundation/Geometry.h"
+#include "foundation/OrderedSet.h"
+#include "foundation/Value.h"
 
 namespace swisky {
 

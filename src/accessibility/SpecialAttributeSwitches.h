@@ -3,8 +3,8 @@
 #include <functional>
 #include <sys/types.h>
 
-#include "platform/RunLoop.h"
-#include "platform/Value.h"
+#include "foundation/RunLoop.h"
+#include "foundation/Value.h"
 
 namespace swisky {
 

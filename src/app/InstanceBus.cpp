@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "app/CommandLine.h"
-#include "platform/RunLoop.h"
+#include "foundation/RunLoop.h"
 
 Q_LOGGING_CATEGORY(swiskyInstance, "swisky.instance")
 

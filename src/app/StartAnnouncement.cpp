@@ -7,7 +7,7 @@
 #include "core/AppCore.h"
 #include "core/OpenSettingsWindow.h"
 #include "core/ToggleWith.h"
-#include "platform/Setting.h"
+#include "foundation/Setting.h"
 #include "settings/ShortcutText.h"
 
 namespace swisky {

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "common/HashCombine.h"
-#include "platform/Geometry.h"
+#include "foundation/Geometry.h"
 
 namespace swisky {
 

@@ -9,7 +9,7 @@
 #include "input/ToggleTheInput.h"
 #include "core/ToggleWith.h"
 #include "platform/GlobalShortcutRegistry.h"
-#include "platform/UserDefaults.h"
+#include "foundation/UserDefaults.h"
 #include "platform/Workspace.h"
 
 namespace swisky {

@@ -15,7 +15,7 @@
 #include "platform/Accessibility.h"
 #include "input/EventTapController.h"
 #include "platform/GlobalShortcutRegistry.h"
-#include "platform/RunLoop.h"
+#include "foundation/RunLoop.h"
 
 namespace swisky {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "platform/Events.h"
-#include "platform/UserDefaults.h"
-#include "platform/Value.h"
+#include "foundation/UserDefaults.h"
+#include "foundation/Value.h"
 
 namespace swisky {
 

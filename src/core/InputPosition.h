@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/Setting.h"
+#include "foundation/Setting.h"
 
 namespace swisky {
 

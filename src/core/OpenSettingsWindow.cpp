@@ -2,7 +2,7 @@
 
 #include "core/AppCore.h"
 #include "platform/ApplicationActions.h"
-#include "platform/RunLoop.h"
+#include "foundation/RunLoop.h"
 #include "platform/Workspace.h"
 
 namespace swisky {

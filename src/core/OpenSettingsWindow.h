@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/Tasks.h"
+#include "foundation/Tasks.h"
 
 namespace swisky {
 

@@ -8,7 +8,7 @@
 #include "core/SettingsKey.h"
 #include "core/TargetsColor.h"
 #include "engine/FuzzyMatchingFlavor.h"
-#include "platform/Setting.h"
+#include "foundation/Setting.h"
 
 // Every stored setting with its key and default, so that all readers of a key agree on the default;
 // a Double's range is the one its slider offers, and every reader sees a stored value inside it.

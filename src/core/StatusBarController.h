@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/ReportAddresses.h"
-#include "platform/Setting.h"
+#include "foundation/Setting.h"
 
 class QAction;
 class QMenu;

@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "core/Settings.h"
-#include "platform/Setting.h"
+#include "foundation/Setting.h"
 #include "platform/Workspace.h"
 
 namespace swisky {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/ReleaseFeed.h"
-#include "platform/RunLoop.h"
+#include "foundation/RunLoop.h"
 
 class QNetworkAccessManager;
 class QNetworkReply;

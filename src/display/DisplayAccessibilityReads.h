@@ -7,8 +7,8 @@
 #include "display/FocusedInput.h"
 #include "display/FocusedWindow.h"
 #include "platform/AccessibilityBackend.h"
-#include "platform/Geometry.h"
-#include "platform/Value.h"
+#include "foundation/Geometry.h"
+#include "foundation/Value.h"
 
 namespace swisky::displayReads {
 

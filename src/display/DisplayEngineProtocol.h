@@ -10,8 +10,8 @@
 #include "display/FocusedWindow.h"
 #include "display/Screen.h"
 #include "platform/AccessibilityBackend.h"
-#include "platform/Geometry.h"
-#include "platform/Value.h"
+#include "foundation/Geometry.h"
+#include "foundation/Value.h"
 
 namespace swisky {
 

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "display/FocusedObject.h"
-#include "platform/Geometry.h"
+#include "foundation/Geometry.h"
 
 namespace swisky {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Geometry.h"
+#include "foundation/Geometry.h"
 #include "platform/Workspace.h"
 
 namespace swisky {

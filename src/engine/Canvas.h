@@ -6,7 +6,7 @@
 #include <QPointer>
 
 #include "engine/TargetView.h"
-#include "platform/Geometry.h"
+#include "foundation/Geometry.h"
 #include "platform/Panel.h"
 
 class QWidget;

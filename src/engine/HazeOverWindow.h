@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "core/HazeOverWindowStyle.h"
-#include "platform/Geometry.h"
+#include "foundation/Geometry.h"
 #include "platform/Panel.h"
-#include "platform/Setting.h"
+#include "foundation/Setting.h"
 
 namespace swisky {
 

@@ -6,8 +6,8 @@
 
 #include "platform/Accessibility.h"
 #include "platform/Events.h"
-#include "platform/RunLoop.h"
-#include "platform/Tasks.h"
+#include "foundation/RunLoop.h"
+#include "foundation/Tasks.h"
 
 namespace swisky {
 

@@ -5,7 +5,7 @@
 
 #include "accessibility/AccessibilityElement.h"
 #include "engine/MouseButton.h"
-#include "platform/Geometry.h"
+#include "foundation/Geometry.h"
 #include "platform/Workspace.h"
 
 namespace swisky {

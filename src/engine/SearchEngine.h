@@ -9,7 +9,7 @@
 #include "accessibility/AccessibilityElement.h"
 #include "core/Settings.h"
 #include "engine/FuzzyMatchingFlavor.h"
-#include "platform/Setting.h"
+#include "foundation/Setting.h"
 
 namespace swisky {
 

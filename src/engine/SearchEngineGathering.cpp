@@ -6,8 +6,8 @@
 
 #include "engine/SearchEngine.h"
 #include "platform/AccessibilityBackend.h"
-#include "platform/Predicate.h"
-#include "platform/Tasks.h"
+#include "foundation/Predicate.h"
+#include "foundation/Tasks.h"
 #include "platform/WindowList.h"
 
 namespace swisky {

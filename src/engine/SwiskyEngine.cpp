@@ -7,7 +7,7 @@
 #include "engine/AnnouncementText.h"
 #include "engine/OpeningSubject.h"
 #include "engine/TargetView.h"
-#include "platform/ReadWithPatience.h"
+#include "foundation/ReadWithPatience.h"
 #include "platform/Workspace.h"
 
 namespace swisky {

@@ -16,8 +16,8 @@
 #include "engine/SearchEngine.h"
 #include "engine/SwiskyEngineProtocol.h"
 #include "engine/Target.h"
-#include "platform/Setting.h"
-#include "platform/Tasks.h"
+#include "foundation/Setting.h"
+#include "foundation/Tasks.h"
 
 namespace swisky {
 

@@ -7,7 +7,7 @@
 
 #include "accessibility/AccessibilityElement.h"
 #include "engine/TargetView.h"
-#include "platform/OrderedSet.h"
+#include "foundation/OrderedSet.h"
 
 namespace swisky {
 

@@ -11,7 +11,7 @@
 #include <QWidget>
 
 #include "core/Settings.h"
-#include "platform/UserDefaults.h"
+#include "foundation/UserDefaults.h"
 
 namespace swisky {
 

@@ -8,9 +8,9 @@ class QPainter;
 class QWidget;
 
 #include "core/TargetsColor.h"
-#include "platform/Geometry.h"
-#include "platform/Setting.h"
-#include "platform/UserDefaults.h"
+#include "foundation/Geometry.h"
+#include "foundation/Setting.h"
+#include "foundation/UserDefaults.h"
 
 namespace swisky {
 

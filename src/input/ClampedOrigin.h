@@ -3,7 +3,7 @@
 #include "display/FocusedObject.h"
 #include "display/FocusedWindow.h"
 #include "display/Screen.h"
-#include "platform/Geometry.h"
+#include "foundation/Geometry.h"
 
 namespace swisky {
 

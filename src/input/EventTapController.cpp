@@ -11,7 +11,7 @@
 #include "input/InspectorPopover.h"
 #include "input/TheInput.h"
 #include "input/TheInspectorView.h"
-#include "platform/UserDefaults.h"
+#include "foundation/UserDefaults.h"
 
 namespace swisky {
 

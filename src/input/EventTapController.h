@@ -4,8 +4,8 @@
 
 #include "accessibility/AccessibilityElement.h"
 #include "platform/Events.h"
-#include "platform/RunLoop.h"
-#include "platform/Setting.h"
+#include "foundation/RunLoop.h"
+#include "foundation/Setting.h"
 #include "platform/Workspace.h"
 
 namespace swisky {

@@ -4,8 +4,8 @@
 #include <QWidget>
 
 #include "common/Published.h"
-#include "platform/Setting.h"
-#include "platform/UserDefaults.h"
+#include "foundation/Setting.h"
+#include "foundation/UserDefaults.h"
 
 class QTimer;
 

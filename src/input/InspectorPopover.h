@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Geometry.h"
+#include "foundation/Geometry.h"
 #include "platform/Panel.h"
 
 namespace swisky {

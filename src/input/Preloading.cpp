@@ -6,7 +6,7 @@
 #include "engine/SwiskyEngineProtocol.h"
 #include "input/LiveSearch.h"
 #include "input/TheInput.h"
-#include "platform/RunLoop.h"
+#include "foundation/RunLoop.h"
 
 namespace swisky {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Tasks.h"
+#include "foundation/Tasks.h"
 
 namespace swisky {
 

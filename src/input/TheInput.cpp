@@ -14,7 +14,7 @@
 #include "platform/Events.h"
 #include "platform/OwnFocusedElement.h"
 #include "platform/Panel.h"
-#include "platform/ReadWithPatience.h"
+#include "foundation/ReadWithPatience.h"
 #include "platform/Workspace.h"
 
 namespace swisky {

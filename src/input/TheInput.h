@@ -10,9 +10,9 @@
 #include "core/InputPosition.h"
 #include "core/Settings.h"
 #include "display/Screen.h"
-#include "platform/Geometry.h"
-#include "platform/Setting.h"
-#include "platform/Tasks.h"
+#include "foundation/Geometry.h"
+#include "foundation/Setting.h"
+#include "foundation/Tasks.h"
 
 namespace swisky {
 

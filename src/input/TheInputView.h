@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
-#include "platform/Setting.h"
-#include "platform/UserDefaults.h"
+#include "foundation/Setting.h"
+#include "foundation/UserDefaults.h"
 
 namespace swisky {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/AccessibilityBackend.h"
-#include "platform/Value.h"
+#include "foundation/Value.h"
 
 namespace swisky {
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <memory>
 
-#include "platform/Geometry.h"
+#include "foundation/Geometry.h"
 
 namespace swisky {
 

@@ -10,7 +10,7 @@
 
 #include "core/GlobalShortcut.h"
 #include "platform/GlobalShortcutBackend.h"
-#include "platform/UserDefaults.h"
+#include "foundation/UserDefaults.h"
 
 namespace swisky {
 

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "platform/Setting.h"
+#include "foundation/Setting.h"
 
 namespace swisky::LaunchAtLogin {
 

@@ -4,7 +4,7 @@
 #include <sys/types.h>
 
 #include "platform/AccessibilityBackend.h"
-#include "platform/Geometry.h"
+#include "foundation/Geometry.h"
 
 namespace swisky::NSApplication {
 

@@ -6,7 +6,7 @@
 
 #include "platform/PanelBackend.h"
 #include "platform/Platform.h"
-#include "platform/RunLoop.h"
+#include "foundation/RunLoop.h"
 
 namespace swisky {
 

@@ -8,7 +8,7 @@
 #include <QWidget>
 
 #include "platform/AccessibilityBackend.h"
-#include "platform/Geometry.h"
+#include "foundation/Geometry.h"
 
 namespace swisky {
 

@@ -1,7 +1,7 @@
 #include "platform/WindowList.h"
 
 #include "platform/Platform.h"
-#include "platform/Predicate.h"
+#include "foundation/Predicate.h"
 
 namespace swisky {
 

@@ -6,7 +6,7 @@
 #include <sys/types.h>
 #include <vector>
 
-#include "platform/Geometry.h"
+#include "foundation/Geometry.h"
 
 namespace swisky {
 

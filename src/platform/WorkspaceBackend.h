@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/Events.h"
-#include "platform/Value.h"
+#include "foundation/Value.h"
 #include "platform/Workspace.h"
 
 namespace swisky {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/InputPreset.h"
-#include "platform/RunLoop.h"
+#include "foundation/RunLoop.h"
 
 // The previews that show The Input itself: where it opens (Position pane) and how it looks (Looks
 // pane), with the preset picker following the four look settings. The Input is reached through the

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/UserDefaults.h"
+#include "foundation/UserDefaults.h"
 
 namespace swisky {
 

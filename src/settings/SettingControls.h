@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Setting.h"
+#include "foundation/Setting.h"
 
 class QAbstractButton;
 class QSlider;

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "platform/GlobalShortcutRegistry.h"
-#include "platform/UserDefaults.h"
+#include "foundation/UserDefaults.h"
 #include "platform/linux/x11/LinuxModifiers.h"
 #include "settings/SettingControls.h"
 #include "settings/SettingsText.h"

@@ -2,7 +2,7 @@
 
 #include "core/AppCore.h"
 #include "engine/SwiskyEngine.h"
-#include "platform/Tasks.h"
+#include "foundation/Tasks.h"
 
 namespace swisky {
 

@@ -4,7 +4,7 @@
 
 #include "accessibility/AccessibilityElement.h"
 #include "core/TargetsColor.h"
-#include "platform/RunLoop.h"
+#include "foundation/RunLoop.h"
 
 // The Looks pane's live previews of the Targets and of the dimming, shown through the engine of The
 // Input on the real screen. They do nothing while the core has not made the engine. Main thread only.

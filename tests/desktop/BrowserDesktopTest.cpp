@@ -7,7 +7,7 @@
 #include "Browsers.h"
 #include "DesktopTestSupport.h"
 #include "TargetsScreenshot.h"
-#include "platform/UserDefaults.h"
+#include "foundation/UserDefaults.h"
 
 // Firefox and Chromium showing a local page of 300 links and buttons: the first gathering after the
 // browser starts holds the page, with the roles the page gives its controls, where they are drawn.

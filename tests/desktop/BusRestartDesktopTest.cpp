@@ -14,7 +14,7 @@
 #include "DesktopTestSupport.h"
 #include "engine/SearchEngine.h"
 #include "platform/Accessibility.h"
-#include "platform/UserDefaults.h"
+#include "foundation/UserDefaults.h"
 
 namespace swisky::desktop {
 namespace {

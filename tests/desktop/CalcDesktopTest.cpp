@@ -8,7 +8,7 @@
 #include "DesktopTestSupport.h"
 #include "LibreOffice.h"
 #include "TargetsScreenshot.h"
-#include "platform/UserDefaults.h"
+#include "foundation/UserDefaults.h"
 
 // LibreOffice Calc (its GTK 3 build) on a sheet of one cell: the buttons that scroll and add sheet tabs
 // are GTK's own inside Calc's tab bar, and report their frames from another origin than the bar. In

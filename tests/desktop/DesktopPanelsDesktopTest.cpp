@@ -5,7 +5,7 @@
 #include "DesktopPanels.h"
 #include "DesktopTestSupport.h"
 #include "engine/SearchEngine.h"
-#include "platform/UserDefaults.h"
+#include "foundation/UserDefaults.h"
 
 namespace swisky::desktop {
 namespace {

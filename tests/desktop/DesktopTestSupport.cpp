@@ -23,7 +23,7 @@
 #include "engine/SearchEngine.h"
 #include "platform/Accessibility.h"
 #include "platform/Events.h"
-#include "platform/QtRunLoop.h"
+#include "foundation/QtRunLoop.h"
 #include "platform/Workspace.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/x11/X11PanelStacking.h"

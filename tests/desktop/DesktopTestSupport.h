@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "accessibility/AccessibilityElement.h"
-#include "platform/Geometry.h"
+#include "foundation/Geometry.h"
 
 // Support for the tests that run on a real X11 desktop (tests/desktop/session starts one).
 namespace swisky::desktop {

@@ -9,7 +9,7 @@
 
 #include "DesktopTestSupport.h"
 #include "engine/SearchEngine.h"
-#include "platform/UserDefaults.h"
+#include "foundation/UserDefaults.h"
 #include "platform/WindowList.h"
 #include "platform/Workspace.h"
 

@@ -11,7 +11,7 @@
 #include "DesktopTestSupport.h"
 #include "TargetsScreenshot.h"
 #include "engine/PointerActions.h"
-#include "platform/UserDefaults.h"
+#include "foundation/UserDefaults.h"
 #include "platform/linux/AtspiAccessibility.h"
 
 // GTK 3's demo at a size that cuts a row of its list of demos: GTK reports the rows below the list's

@@ -9,7 +9,7 @@
 #include "ApplicationProcess.h"
 #include "DesktopTestSupport.h"
 #include "TargetsScreenshot.h"
-#include "platform/UserDefaults.h"
+#include "foundation/UserDefaults.h"
 #include "platform/linux/AtspiAccessibility.h"
 
 // GTK 4's widget factory: GTK 4.8 marks only its windows SHOWING and reports frames relative to the

@@ -13,7 +13,7 @@
 #include "TargetsScreenshot.h"
 #include "accessibility/AttributeReads.h"
 #include "platform/Accessibility.h"
-#include "platform/UserDefaults.h"
+#include "foundation/UserDefaults.h"
 #include "platform/Workspace.h"
 
 // Qt applications take their own route through the AT-SPI backend (no GetAll, no toolkit cache):

@@ -14,7 +14,7 @@
 #include "core/ToggleWith.h"
 #include "platform/GlobalShortcutRegistry.h"
 #include "platform/Panel.h"
-#include "platform/UserDefaults.h"
+#include "foundation/UserDefaults.h"
 #include "X11Grabs.h"
 #include "settings/InputPreviews.h"
 #include "settings/PositionPane.h"

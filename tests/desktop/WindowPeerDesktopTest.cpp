@@ -5,8 +5,8 @@
 #include "BusPeer.h"
 #include "DesktopTestSupport.h"
 #include "engine/SearchEngine.h"
-#include "platform/Tasks.h"
-#include "platform/UserDefaults.h"
+#include "foundation/Tasks.h"
+#include "foundation/UserDefaults.h"
 
 namespace swisky::desktop {
 namespace {

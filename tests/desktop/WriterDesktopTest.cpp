@@ -8,7 +8,7 @@
 #include "DesktopTestSupport.h"
 #include "LibreOffice.h"
 #include "TargetsScreenshot.h"
-#include "platform/UserDefaults.h"
+#include "foundation/UserDefaults.h"
 #include "platform/linux/AtspiAccessibility.h"
 #include "platform/Workspace.h"
 

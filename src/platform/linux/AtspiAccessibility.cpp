@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/Platform.h"
-#include "platform/RunLoop.h"
+#include "foundation/RunLoop.h"
 #include "platform/linux/atspi/AtspiElement.h"
 #include "platform/linux/atspi/AtspiLayoutPrompt.h"
 #include "platform/linux/atspi/AtspiNodeAttributes.h"

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "platform/Tasks.h"
+#include "foundation/Tasks.h"
 #include "platform/linux/x11/X11Connection.h"
 #include "platform/linux/x11/X11WindowMatch.h"
 

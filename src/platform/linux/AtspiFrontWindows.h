@@ -9,7 +9,7 @@
 #include <sys/types.h>
 #include <vector>
 
-#include "platform/Geometry.h"
+#include "foundation/Geometry.h"
 #include "platform/linux/atspi/AtspiRef.h"
 #include "platform/linux/x11/X11Connection.h"
 

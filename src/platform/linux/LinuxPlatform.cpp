@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include "platform/Platform.h"
-#include "platform/RunLoop.h"
-#include "platform/Tasks.h"
+#include "foundation/RunLoop.h"
+#include "foundation/Tasks.h"
 #include "platform/linux/AtspiAccessibility.h"
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/QtPanelBackend.h"

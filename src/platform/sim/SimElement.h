@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <sys/types.h>
 
-#include "platform/Value.h"
+#include "foundation/Value.h"
 
 namespace swisky {
 

@@ -8,7 +8,7 @@
 #include <sys/types.h>
 
 #include "platform/AccessibilityBackend.h"
-#include "platform/Value.h"
+#include "foundation/Value.h"
 
 namespace swisky {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <sys/types.h>
 
-#include "platform/Value.h"
+#include "foundation/Value.h"
 #include "platform/WindowList.h"
 #include "platform/Workspace.h"
 

@@ -6,7 +6,7 @@
 
 #include "accessibility/SpecialAttributeSwitches.h"
 #include "platform/Accessibility.h"
-#include "platform/ManualRunLoop.h"
+#include "foundation/ManualRunLoop.h"
 #include "support/SimTest.h"
 
 namespace swisky {

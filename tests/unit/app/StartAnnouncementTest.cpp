@@ -4,7 +4,7 @@
 #include "core/AppCore.h"
 #include "core/StatusBarController.h"
 #include "core/ToggleWith.h"
-#include "platform/Setting.h"
+#include "foundation/Setting.h"
 #include "app/SettingsScene.h"
 #include "settings/SettingsView.h"
 #include "support/SimCoreTest.h"

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "core/Settings.h"
-#include "platform/UserDefaults.h"
+#include "foundation/UserDefaults.h"
 
 namespace swisky {
 namespace {

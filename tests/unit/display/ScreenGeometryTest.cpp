@@ -2,7 +2,7 @@
 
 #include "display/FocusedWindow.h"
 #include "display/Screen.h"
-#include "platform/Geometry.h"
+#include "foundation/Geometry.h"
 
 namespace swisky {
 namespace {

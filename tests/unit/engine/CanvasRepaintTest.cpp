@@ -11,7 +11,7 @@
 #include "engine/Canvas.h"
 #include "engine/TargetView.h"
 #include "platform/Platform.h"
-#include "platform/UserDefaults.h"
+#include "foundation/UserDefaults.h"
 #include "platform/linux/QtPanelBackend.h"
 #include "support/SimTest.h"
 

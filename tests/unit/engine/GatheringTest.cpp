@@ -6,7 +6,7 @@
 
 #include "engine/SearchEngine.h"
 #include "platform/Platform.h"
-#include "platform/UserDefaults.h"
+#include "foundation/UserDefaults.h"
 #include "support/ElementRecords.h"
 #include "support/SimTest.h"
 

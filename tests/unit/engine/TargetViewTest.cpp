@@ -13,7 +13,7 @@
 #include "core/Settings.h"
 #include "engine/Canvas.h"
 #include "engine/TargetView.h"
-#include "platform/UserDefaults.h"
+#include "foundation/UserDefaults.h"
 #include "platform/sim/SimPanel.h"
 #include "support/SimTest.h"
 

@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 
 #include "platform/LaunchAtLogin.h"
-#include "platform/Setting.h"
-#include "platform/UserDefaults.h"
+#include "foundation/Setting.h"
+#include "foundation/UserDefaults.h"
 #include "settings/GeneralPane.h"
 #include "support/SimTest.h"
 

@@ -3,7 +3,7 @@
 #include "core/ToggleWith.h"
 #include "platform/GlobalShortcutRegistry.h"
 #include "platform/Platform.h"
-#include "platform/UserDefaults.h"
+#include "foundation/UserDefaults.h"
 #include "support/SimTest.h"
 
 namespace swisky {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "accessibility/AccessibilityElement.h"
-#include "platform/Value.h"
+#include "foundation/Value.h"
 
 namespace swisky::testing {
 

@@ -8,8 +8,8 @@
 #include "input/InspectorPopover.h"
 #include "input/LocalMonitorController.h"
 #include "platform/GlobalShortcutRegistry.h"
-#include "platform/ManualRunLoop.h"
-#include "platform/UserDefaults.h"
+#include "foundation/ManualRunLoop.h"
+#include "foundation/UserDefaults.h"
 #include "support/SimTest.h"
 
 namespace swisky {

@@ -4,8 +4,8 @@
 
 #include "core/AppCore.h"
 #include "display/DisplayEngine.h"
-#include "platform/ManualRunLoop.h"
-#include "platform/UserDefaults.h"
+#include "foundation/ManualRunLoop.h"
+#include "foundation/UserDefaults.h"
 #include "support/SimTest.h"
 
 namespace swisky {

@@ -16,7 +16,7 @@
 #include <QList>
 #include <QVariant>
 
-#include "platform/AXError.h"
+#include "foundation/AXError.h"
 #include "platform/linux/atspi/AtspiPrivateBus.h"
 #include "platform/linux/atspi/AtspiRef.h"
 #include "platform/linux/atspi/AtspiStallTracker.h"

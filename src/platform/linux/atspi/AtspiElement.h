@@ -2,7 +2,7 @@
 
 #include <sys/types.h>
 
-#include "platform/Value.h"
+#include "foundation/Value.h"
 #include "platform/linux/atspi/AtspiRef.h"
 
 namespace swisky {

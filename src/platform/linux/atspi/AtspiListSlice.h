@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/Geometry.h"
+#include "foundation/Geometry.h"
 #include "platform/linux/atspi/AtspiBus.h"
 #include "platform/linux/atspi/AtspiFetcher.h"
 #include "platform/linux/atspi/AtspiWire.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/AXError.h"
-#include "platform/Geometry.h"
+#include "foundation/AXError.h"
+#include "foundation/Geometry.h"
 #include "platform/linux/atspi/AtspiRef.h"
 #include "platform/linux/atspi/AtspiRoles.h"
 

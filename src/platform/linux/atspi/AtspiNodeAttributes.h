@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/Value.h"
+#include "foundation/Value.h"
 #include "platform/linux/atspi/AtspiNode.h"
 
 namespace swisky {

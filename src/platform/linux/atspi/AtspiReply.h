@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 
-#include "platform/Geometry.h"
+#include "foundation/Geometry.h"
 #include "platform/linux/atspi/AtspiRef.h"
 
 namespace swisky::atspiReply {

@@ -6,7 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/Geometry.h"
+#include "foundation/Geometry.h"
 #include "platform/linux/atspi/AtspiFetcher.h"
 #include "platform/linux/atspi/AtspiNode.h"
 #include "platform/linux/atspi/AtspiToolkitRules.h"

@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Geometry.h"
+#include "foundation/Geometry.h"
 #include "platform/linux/atspi/AtspiRef.h"
 
 struct DBusConnection;

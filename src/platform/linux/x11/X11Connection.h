@@ -6,7 +6,7 @@
 #include <sys/types.h>
 #include <vector>
 
-#include "platform/Geometry.h"
+#include "foundation/Geometry.h"
 #include "platform/linux/x11/X11FakeInput.h"
 
 // No Xlib here: its macros (None, Bool, Status) clash with Qt, and this header is read by Qt code.

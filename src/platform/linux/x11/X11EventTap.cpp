@@ -7,7 +7,7 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/RunLoop.h"
+#include "foundation/RunLoop.h"
 #include "platform/linux/x11/ReaderWakeUp.h"
 #include "platform/linux/x11/X11RawEvents.h"
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <utility>
 
-#include "platform/RunLoop.h"
+#include "foundation/RunLoop.h"
 
 namespace swisky {
 

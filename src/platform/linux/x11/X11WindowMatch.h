@@ -4,7 +4,7 @@
 #include <sys/types.h>
 #include <vector>
 
-#include "platform/Geometry.h"
+#include "foundation/Geometry.h"
 #include "platform/linux/x11/X11Connection.h"
 
 // Matching an accessible window to an X client window by their frames; no X or D-Bus calls here.

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ManualRunLoop.h"
+#include "foundation/ManualRunLoop.h"
 #include "platform/Panel.h"
 #include "platform/WindowList.h"
 #include "platform/sim/SimPanel.h"

@@ -2,7 +2,7 @@
 
 #include "platform/linux/x11/EvdevKeyCodes.h"
 #include "platform/linux/x11/LinuxModifiers.h"
-#include "platform/ManualRunLoop.h"
+#include "foundation/ManualRunLoop.h"
 #include "platform/linux/x11/X11FakeInput.h"
 #include "platform/linux/x11/X11InputBatch.h"
 

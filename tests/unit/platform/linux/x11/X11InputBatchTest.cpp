@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/ManualRunLoop.h"
+#include "foundation/ManualRunLoop.h"
 #include "platform/linux/x11/X11InputBatch.h"
 
 namespace swisky {

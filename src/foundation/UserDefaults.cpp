@@ -1,4 +1,4 @@
-#include "platform/UserDefaults.h"
+#include "foundation/UserDefaults.h"
 
 #include <QDir>
 #include <QFileInfo>

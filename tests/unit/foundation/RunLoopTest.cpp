@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/ManualRunLoop.h"
-#include "platform/QtRunLoop.h"
-#include "platform/Tasks.h"
+#include "foundation/ManualRunLoop.h"
+#include "foundation/QtRunLoop.h"
+#include "foundation/Tasks.h"
 
 namespace swisky {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/QtRunLoop.h"
+#include "foundation/QtRunLoop.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

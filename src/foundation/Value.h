@@ -10,8 +10,8 @@
 #include <variant>
 #include <vector>
 
-#include "platform/AXError.h"
-#include "platform/Geometry.h"
+#include "foundation/AXError.h"
+#include "foundation/Geometry.h"
 
 namespace swisky {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/OrderedSet.h"
+#include "foundation/OrderedSet.h"
 
 namespace swisky {
 namespace {

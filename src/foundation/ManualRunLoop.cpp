@@ -1,4 +1,4 @@
-#include "platform/ManualRunLoop.h"
+#include "foundation/ManualRunLoop.h"
 
 namespace swisky {
 

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/SettingRange.h"
-#include "platform/UserDefaults.h"
+#include "foundation/SettingRange.h"
+#include "foundation/UserDefaults.h"
 
 namespace swisky {
 

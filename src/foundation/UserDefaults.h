@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Value.h"
+#include "foundation/Value.h"
 
 namespace swisky {
 

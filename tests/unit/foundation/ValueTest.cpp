@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/Value.h"
+#include "foundation/Value.h"
 #include "platform/WindowList.h"
 
 namespace swisky {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/RunLoop.h"
+#include "foundation/RunLoop.h"
 
 namespace swisky {
 

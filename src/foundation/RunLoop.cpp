@@ -1,4 +1,4 @@
-#include "platform/RunLoop.h"
+#include "foundation/RunLoop.h"
 
 #include <cstdio>
 #include <cstdlib>

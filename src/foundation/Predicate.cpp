@@ -1,4 +1,4 @@
-#include "platform/Predicate.h"
+#include "foundation/Predicate.h"
 
 #include <cctype>
 #include <charconv>

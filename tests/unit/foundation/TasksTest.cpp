@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Tasks.h"
+#include "foundation/Tasks.h"
 
 namespace swisky {
 namespace {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/Value.h"
+#include "foundation/Value.h"
 
 namespace swisky {
 

@@ -1,4 +1,4 @@
-#include "platform/Tasks.h"
+#include "foundation/Tasks.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -8,8 +8,8 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/Setting.h"
-#include "platform/UserDefaults.h"
+#include "foundation/Setting.h"
+#include "foundation/UserDefaults.h"
 
 namespace swisky {
 

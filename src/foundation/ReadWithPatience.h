@@ -7,8 +7,8 @@
 #include <mutex>
 #include <optional>
 
-#include "platform/RunLoop.h"
-#include "platform/Tasks.h"
+#include "foundation/RunLoop.h"
+#include "foundation/Tasks.h"
 
 namespace swisky {
 

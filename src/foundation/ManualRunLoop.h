@@ -7,7 +7,7 @@
 #include <map>
 #include <mutex>
 
-#include "platform/RunLoop.h"
+#include "foundation/RunLoop.h"
 
 namespace swisky {
 

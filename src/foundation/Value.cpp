@@ -1,4 +1,4 @@
-#include "platform/Value.h"
+#include "foundation/Value.h"
 
 #include <cmath>
 
