@@ -214,9 +214,10 @@ TEST_F(KeyboardPathDesktopTest, TheDoubleClickRowLeavesNoModifierDown) {
         milliseconds returnHeld, letGo;
     };
     // Let go while the double click is still being written (its second click follows 40 ms after
-    // the first), and after it. A let-go at the very moment the second click is written (Return held
-    // 30 ms, let go 20 ms after) can still be undone by its modifiers being pressed again: not yet mended.
-    for (auto [returnHeld, letGo] : {Pace{10ms, 0ms}, Pace{15ms, 10ms}, Pace{80ms, 5ms}}) {
+    // the first), around the moment the second click is written, and after it.
+    const Pace paces[] = {{10ms, 0ms},  {15ms, 10ms}, {25ms, 20ms}, {30ms, 15ms},
+                          {30ms, 20ms}, {30ms, 25ms}, {35ms, 20ms}, {80ms, 5ms}};
+    for (auto [returnHeld, letGo] : paces) {
         SCOPED_TRACE(std::to_string(returnHeld.count()) + " ms on Return, let go " + std::to_string(letGo.count()) +
                      " ms after");
         int opening = appearances + 1;

@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
@@ -51,6 +52,7 @@ struct X11Connection::State {
     Window root = 0;
     Atoms atoms;
     bool xtest = false;
+    int xinputOpcode = -1;  // XInput 2.2 on this connection, else -1
     std::mutex mutex;
 
     explicit State(Display* d) : display(d), root(DefaultRootWindow(d)), atoms(d) {}
@@ -146,6 +148,64 @@ struct X11Connection::State {
         }
         return CGRectMake(area.minX() - left, area.minY() - top, area.width() + left + right, area.height() + top + bottom);
     }
+
+    std::vector<HeldModifier> heldModifierKeys() {
+        std::vector<HeldModifier> held;
+        char keys[32] = {};
+        XQueryKeymap(display, keys);
+        XModifierKeymap* map = XGetModifierMapping(display);
+        if (!map) return held;
+        for (int modifier = 0; modifier < 8; ++modifier) {
+            unsigned bit = 1u << modifier;
+            if (!(bit & kXModifierBits)) continue;
+            for (int i = 0; i < map->max_keypermod; ++i) {
+                unsigned code = map->modifiermap[modifier * map->max_keypermod + i];
+                if (code != 0 && code < 256 && (keys[code / 8] & (1 << (code % 8)))) held.push_back({code, bit});
+            }
+        }
+        XFreeModifiermap(map);
+        return held;
+    }
+
+    // Requests only: the caller flushes or syncs.
+    void write(const std::vector<X11FakeInput>& input) {
+        for (const auto& item : input) {
+            switch (item.kind) {
+                case X11FakeInput::Kind::motion:
+                    XTestFakeMotionEvent(display, -1, static_cast<int>(item.point.x), static_cast<int>(item.point.y),
+                                         CurrentTime);
+                    break;
+                case X11FakeInput::Kind::button:
+                    XTestFakeButtonEvent(display, item.code, item.down ? True : False, CurrentTime);
+                    break;
+                case X11FakeInput::Kind::key:
+                    XTestFakeKeyEvent(display, item.code, item.down ? True : False, CurrentTime);
+                    break;
+            }
+        }
+    }
+
+    // The server's raw key releases (every keyboard's, whoever holds the keyboard) reach this
+    // connection while selected; nothing else reads its events.
+    void selectRawKeyReleases(bool selected) {
+        unsigned char bits[XIMaskLen(XI_RawKeyRelease)] = {};
+        if (selected) XISetMask(bits, XI_RawKeyRelease);
+        XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
+        XISelectEvents(display, root, &mask, 1);
+    }
+
+    // The keys of the raw key releases received so far, oldest first; the queue is emptied of them.
+    std::vector<unsigned> takeRawKeyReleases() {
+        std::vector<unsigned> keys;
+        XEvent event;
+        while (XCheckTypedEvent(display, GenericEvent, &event)) {
+            if (event.xcookie.extension != xinputOpcode || !XGetEventData(display, &event.xcookie)) continue;
+            if (event.xcookie.evtype == XI_RawKeyRelease)
+                keys.push_back(static_cast<unsigned>(static_cast<XIRawEvent*>(event.xcookie.data)->detail));
+            XFreeEventData(display, &event.xcookie);
+        }
+        return keys;
+    }
 };
 
 std::unique_ptr<X11Connection> X11Connection::open() {
@@ -159,6 +219,10 @@ std::unique_ptr<X11Connection> X11Connection::open() {
     auto state = std::make_unique<State>(display);
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
     state->xtest = XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor);
+    int opcode = 0, xiMajor = 2, xiMinor = 2;
+    if (XQueryExtension(display, "XInputExtension", &opcode, &eventBase, &errorBase) &&
+        XIQueryVersion(display, &xiMajor, &xiMinor) == Success)
+        state->xinputOpcode = opcode;
     return std::unique_ptr<X11Connection>(new X11Connection(std::move(state)));
 }
 
@@ -228,21 +292,7 @@ void X11Connection::fakeKey(unsigned keyCode, bool down) {
 
 std::vector<X11Connection::HeldModifier> X11Connection::heldModifierKeys() {
     std::lock_guard lock(state_->mutex);
-    std::vector<HeldModifier> held;
-    char keys[32] = {};
-    XQueryKeymap(state_->display, keys);
-    XModifierKeymap* map = XGetModifierMapping(state_->display);
-    if (!map) return held;
-    for (int modifier = 0; modifier < 8; ++modifier) {
-        unsigned bit = 1u << modifier;
-        if (!(bit & kXModifierBits)) continue;
-        for (int i = 0; i < map->max_keypermod; ++i) {
-            unsigned code = map->modifiermap[modifier * map->max_keypermod + i];
-            if (code != 0 && code < 256 && (keys[code / 8] & (1 << (code % 8)))) held.push_back({code, bit});
-        }
-    }
-    XFreeModifiermap(map);
-    return held;
+    return state_->heldModifierKeys();
 }
 
 void X11Connection::flush() {
@@ -253,22 +303,34 @@ void X11Connection::flush() {
 void X11Connection::send(const std::vector<X11FakeInput>& input) {
     std::lock_guard lock(state_->mutex);
     if (!state_->xtest) return;
+    state_->write(input);
+    XFlush(state_->display);
+}
+
+void X11Connection::sendWithHeldModifiersResolved(const std::vector<X11FakeInput>& input) {
+    std::lock_guard lock(state_->mutex);
+    if (!state_->xtest) return;
     auto* display = state_->display;
-    for (const auto& item : input) {
-        switch (item.kind) {
-            case X11FakeInput::Kind::motion:
-                XTestFakeMotionEvent(display, -1, static_cast<int>(item.point.x), static_cast<int>(item.point.y),
-                                     CurrentTime);
-                break;
-            case X11FakeInput::Kind::button:
-                XTestFakeButtonEvent(display, item.code, item.down ? True : False, CurrentTime);
-                break;
-            case X11FakeInput::Kind::key:
-                XTestFakeKeyEvent(display, item.code, item.down ? True : False, CurrentTime);
-                break;
-        }
+    bool carriesFlags = std::any_of(input.begin(), input.end(), [](const auto& item) { return item.carriesFlags; });
+    bool watching = carriesFlags && state_->xinputOpcode >= 0;
+    if (watching) state_->selectRawKeyReleases(true);
+    auto written = withHeldModifiersResolved(input, [&] {
+        auto held = state_->heldModifierKeys();
+        // The reading is a round trip: the releases received by its end came before it.
+        if (watching) state_->takeRawKeyReleases();
+        return held;
+    });
+    state_->write(written);
+    if (!watching) {
+        XFlush(display);
+        return;
     }
-    XFlush(display);
+    XSync(display, False);  // every release handled until the write's end has arrived
+    auto released = state_->takeRawKeyReleases();
+    state_->selectRawKeyReleases(false);
+    for (auto key : modifiersLetGoMeanwhile(written, released)) XTestFakeKeyEvent(display, key, False, CurrentTime);
+    XSync(display, False);
+    state_->takeRawKeyReleases();  // those that came before the selection ended
 }
 
 int X11Connection::fileDescriptor() const { return ConnectionNumber(state_->display); }

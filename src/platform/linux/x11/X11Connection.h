@@ -61,6 +61,12 @@ public:
     void flush();
     // All of the input in one write: nothing else of ours reaches the server between its parts.
     void send(const std::vector<X11FakeInput>& input);
+    // The same with the held modifiers resolved around the items that carry flags
+    // (withHeldModifiersResolved), read just before the write; then each modifier the write pressed
+    // again that the user let go of while it was on its way is let go at once, as the server's raw
+    // key releases, watched from the reading until after the write, tell (modifiersLetGoMeanwhile).
+    // Without XInput 2 nothing is watched.
+    void sendWithHeldModifiersResolved(const std::vector<X11FakeInput>& input);
 
     // The keys held down now that set one of the four modifiers, with the state bit each sets.
     using HeldModifier = X11HeldModifier;

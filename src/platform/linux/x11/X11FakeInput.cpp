@@ -1,5 +1,6 @@
 #include "platform/linux/x11/X11FakeInput.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -79,6 +80,21 @@ std::vector<X11FakeInput> withHeldModifiersResolved(const std::vector<X11FakeInp
         appendWithFlags(resolved, item, *held);
     }
     return resolved;
+}
+
+std::vector<unsigned> modifiersLetGoMeanwhile(const std::vector<X11FakeInput>& written,
+                                              const std::vector<unsigned>& released) {
+    std::vector<unsigned> letGo;
+    for (auto it = written.rbegin(); it != written.rend(); ++it) {
+        if (it->kind != X11FakeInput::Kind::key) continue;
+        unsigned key = it->code;
+        auto sameKey = [key](const X11FakeInput& item) { return item.kind == X11FakeInput::Kind::key && item.code == key; };
+        if (std::any_of(written.rbegin(), it, sameKey)) continue;  // a later item of this key decides
+        auto ours = std::count(written.begin(), written.end(), X11FakeInput::key(key, false));
+        bool pressedAgain = it->down && ours > 0;
+        if (pressedAgain && std::count(released.begin(), released.end(), key) > ours) letGo.push_back(key);
+    }
+    return letGo;
 }
 
 }  // namespace swisky

@@ -54,4 +54,13 @@ std::vector<X11FakeInput> fakeInputOf(const CGEvent& event);
 std::vector<X11FakeInput> withHeldModifiersResolved(const std::vector<X11FakeInput>& input,
                                                     const std::function<std::vector<X11HeldModifier>()>& heldModifiers);
 
+// The modifier keys a write pressed again at its end (released around an item, then pressed) that
+// the user let go of while it was on its way: `released` (the key releases the server handled from
+// the reading of the held modifiers until after the write, the write's own among them, in any
+// order) holds more releases of such a key than the write does. A release that landed before the
+// write's press again did nothing, the key being up already, so the press left the key down although
+// no hand holds it; these keys are to be let go at once.
+std::vector<unsigned> modifiersLetGoMeanwhile(const std::vector<X11FakeInput>& written,
+                                              const std::vector<unsigned>& released);
+
 }  // namespace swisky

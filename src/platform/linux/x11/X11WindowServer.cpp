@@ -20,7 +20,7 @@ X11WindowServer::X11WindowServer(std::unique_ptr<X11Connection> connection, std:
     : connection_(std::move(connection)),
       firstScreenHeight_(std::move(firstScreenHeight)),
       batch_([connection = connection_.get()](const std::vector<X11FakeInput>& input) {
-          connection->send(withHeldModifiersResolved(input, [connection] { return connection->heldModifierKeys(); }));
+          connection->sendWithHeldModifiersResolved(input);
       }) {}
 
 std::optional<ValueList> X11WindowServer::windowList() {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/linux/x11/EvdevKeyCodes.h"
 #include "platform/linux/x11/LinuxModifiers.h"
 #include "foundation/ManualRunLoop.h"
@@ -133,6 +135,43 @@ TEST(X11FakeInputTest, TheSecondClickOfADoubleClickTakesTheModifiersAsTheyAreWhe
     RunLoop::install(nullptr);
     ASSERT_EQ(writes.size(), 2u);
     EXPECT_EQ(writes[1], (std::vector<In>{In::motion(kAt), In::button(1, true), In::motion(kAt), In::button(1, false)}));
+}
+
+// A user's let-go that lands while a write is on its way, before the write presses the modifier
+// again, finds the key already up and does nothing: the press again would leave it down for good.
+// The server's key releases tell: one more than the write's own is the user's.
+TEST(X11FakeInputTest, AModifierLetGoWhileTheWriteWasOnItsWayIsLetGoAgain) {
+    constexpr unsigned kCtrl = kXKeyCodeControlL, kAlt = kXKeyCodeAltL, kShift = kXKeyCodeShiftL;
+    auto click = written(event(CGEventType::leftMouseDown), {kCtrlHeld, kAltHeld});  // Ctrl and Alt up, click, down again
+    auto twoKeys = written(event(CGEventType::leftMouseDown), {kCtrlHeld});
+    auto second = written(event(CGEventType::leftMouseUp), {kCtrlHeld});
+    twoKeys.insert(twoKeys.end(), second.begin(), second.end());  // Ctrl up and down again twice
+    auto commandClick = written(event(CGEventType::leftMouseDown, kCGEventFlagMaskCommand | kCGEventFlagMaskShift),
+                                {kCtrlHeld});  // Shift pressed for the click and let go after it
+    struct Case {
+        const char* name;
+        std::vector<In> written;
+        std::vector<unsigned> released;
+        std::vector<unsigned> letGo;
+    };
+    const Case cases[] = {
+        {"only the write's own releases", click, {kCtrl, kAlt}, {}},
+        {"the user let go of Ctrl meanwhile", click, {kCtrl, kAlt, kCtrl}, {kCtrl}},
+        {"the user's let-go came first", click, {kAlt, kCtrl, kAlt, kCtrl}, {kCtrl, kAlt}},
+        {"no releases seen (no XInput 2)", click, {}, {}},
+        {"a key the write left alone", click, {kCtrl, kAlt, kShift}, {}},
+        {"Ctrl pressed again twice, released twice by the write", twoKeys, {kCtrl, kCtrl}, {}},
+        {"Ctrl pressed again twice, and the user's let-go", twoKeys, {kCtrl, kCtrl, kCtrl}, {kCtrl}},
+        {"a modifier pressed for the click ends up anyway", commandClick, {kShift, kShift}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto letGo = modifiersLetGoMeanwhile(c.written, c.released);
+        std::sort(letGo.begin(), letGo.end());
+        auto expected = c.letGo;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(letGo, expected);
+    }
 }
 
 }  // namespace
