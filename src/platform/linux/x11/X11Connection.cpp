@@ -149,9 +149,11 @@ struct X11Connection::State {
         return CGRectMake(area.minX() - left, area.minY() - top, area.width() + left + right, area.height() + top + bottom);
     }
 
-    std::vector<HeldModifier> heldModifierKeys() {
+    // `readAt` receives the serial of the request that reads the key state.
+    std::vector<HeldModifier> heldModifierKeys(unsigned long* readAt = nullptr) {
         std::vector<HeldModifier> held;
         char keys[32] = {};
+        if (readAt) *readAt = NextRequest(display);
         XQueryKeymap(display, keys);
         XModifierKeymap* map = XGetModifierMapping(display);
         if (!map) return held;
@@ -194,13 +196,18 @@ struct X11Connection::State {
         XISelectEvents(display, root, &mask, 1);
     }
 
-    // The keys of the raw key releases received so far, oldest first; the queue is emptied of them.
-    std::vector<unsigned> takeRawKeyReleases() {
+    // The keys of the raw key releases received so far that the server handled once our request
+    // `since` had begun (an event carries the serial of our last request begun before it), oldest
+    // first; every event received is taken off the queue.
+    std::vector<unsigned> takeRawKeyReleases(unsigned long since) {
         std::vector<unsigned> keys;
-        XEvent event;
-        while (XCheckTypedEvent(display, GenericEvent, &event)) {
-            if (event.xcookie.extension != xinputOpcode || !XGetEventData(display, &event.xcookie)) continue;
-            if (event.xcookie.evtype == XI_RawKeyRelease)
+        while (XEventsQueued(display, QueuedAfterReading) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type != GenericEvent || event.xcookie.extension != xinputOpcode ||
+                !XGetEventData(display, &event.xcookie))
+                continue;
+            if (event.xcookie.evtype == XI_RawKeyRelease && event.xcookie.serial >= since)
                 keys.push_back(static_cast<unsigned>(static_cast<XIRawEvent*>(event.xcookie.data)->detail));
             XFreeEventData(display, &event.xcookie);
         }
@@ -314,23 +321,19 @@ void X11Connection::sendWithHeldModifiersResolved(const std::vector<X11FakeInput
     bool carriesFlags = std::any_of(input.begin(), input.end(), [](const auto& item) { return item.carriesFlags; });
     bool watching = carriesFlags && state_->xinputOpcode >= 0;
     if (watching) state_->selectRawKeyReleases(true);
-    auto written = withHeldModifiersResolved(input, [&] {
-        auto held = state_->heldModifierKeys();
-        // The reading is a round trip: the releases received by its end came before it.
-        if (watching) state_->takeRawKeyReleases();
-        return held;
-    });
+    unsigned long readAt = 0;
+    auto written = withHeldModifiersResolved(input, [&] { return state_->heldModifierKeys(&readAt); });
     state_->write(written);
     if (!watching) {
         XFlush(display);
         return;
     }
     XSync(display, False);  // every release handled until the write's end has arrived
-    auto released = state_->takeRawKeyReleases();
+    auto released = state_->takeRawKeyReleases(readAt);
     state_->selectRawKeyReleases(false);
     for (auto key : modifiersLetGoMeanwhile(written, released)) XTestFakeKeyEvent(display, key, False, CurrentTime);
     XSync(display, False);
-    state_->takeRawKeyReleases();  // those that came before the selection ended
+    state_->takeRawKeyReleases(0);  // those that came before the selection ended
 }
 
 int X11Connection::fileDescriptor() const { return ConnectionNumber(state_->display); }
