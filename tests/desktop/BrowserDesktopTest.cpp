@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Browsers.h"
 #include "DesktopTestSupport.h"
 #include "TargetsScreenshot.h"
+#include "engine/SearchEngine.h"
 #include "foundation/UserDefaults.h"
 
 // Firefox and Chromium showing a local page of 300 links and buttons: the first gathering after the
@@ -28,6 +30,10 @@ struct FirefoxKind {
 struct ChromiumKind {
     static constexpr BrowserKind kind = BrowserKind::chromium;
 };
+
+bool isShowingItsPage(const Browser& browser) {
+    return activeWindowTitle().find(browser.pageTitle()) != std::string::npos && isFrontmostOnTheBus(browser.pid());
+}
 
 // One browser per suite, brought up before its tests and stopped after them, so that the other one
 // never stands in front; the first gathering is made once its page has been on screen for a moment,
@@ -54,10 +60,6 @@ protected:
         if (!browser_->isInstalled()) GTEST_SKIP() << browserProgram(Kind::kind) << " is not installed";
         ASSERT_TRUE(started_) << browserName(Kind::kind) << " did not show its page in time";
         ASSERT_TRUE(browser_->isRunning());
-    }
-
-    static bool isShowingItsPage(const Browser& browser) {
-        return activeWindowTitle().find(browser.pageTitle()) != std::string::npos && isFrontmostOnTheBus(browser.pid());
     }
 
     static std::optional<AccessibilityElementSet> gather() { return gatherAllElementsOf(browser_->pid(), kGatherTime); }
@@ -160,6 +162,47 @@ TYPED_TEST(BrowserDesktopTest, FieldsByPlaceholderAndEachLineOfTextOnce) {
     EXPECT_EQ(labels, 0);
     EXPECT_EQ(quotes, 1) << "a block quote's text";
     EXPECT_EQ(items, 1) << "a list item's text beside its link";
+}
+
+// A user who opens The Input the moment a freshly started browser shows its page: the first gathering
+// holds the page whole, or waits (within its deadline) until it can. A browser builds its page's tree
+// for the bus only once asked, and lays it out a while later: a gathering that ran meanwhile came back
+// without the page, or without the links at the top of it ("link 12" then went to "Link 112").
+template <typename Kind>
+class BrowserFirstOpeningDesktopTest : public ::testing::Test {
+protected:
+    void SetUp() override { UserDefaults::install(std::make_shared<MemoryUserDefaults>()); }
+};
+TYPED_TEST_SUITE(BrowserFirstOpeningDesktopTest, BrowserKinds, BrowserKindNames);
+
+// The numbers of the page's links gathered, in order.
+std::vector<int> linkNumbers(const AccessibilityElementSet& elements) {
+    std::vector<int> numbers;
+    for (const auto& element : elements) {
+        auto title = element.title().value_or("");
+        if (element.role() == Role::link && title.starts_with("Link ")) numbers.push_back(std::stoi(title.substr(5)));
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+TYPED_TEST(BrowserFirstOpeningDesktopTest, AnOpeningAtOnceGathersEveryLinkFromTheTopOfThePage) {
+    Browser browser(TypeParam::kind, kControls);
+    if (!browser.isInstalled()) GTEST_SKIP() << browserProgram(TypeParam::kind) << " is not installed";
+    ASSERT_TRUE(browser.start());
+    ASSERT_TRUE(waitUntil([&] { return isShowingItsPage(browser); }, kStartTime))
+        << browserName(TypeParam::kind) << " did not show its page in time";
+
+    auto elements = gatherAllElementsOf(browser.pid(), kGatherTime);
+    ASSERT_TRUE(elements) << "the first gathering never came back";
+    SCOPED_TRACE(describe(*elements));
+    auto links = linkNumbers(*elements);
+    ASSERT_GE(links.size(), static_cast<std::size_t>(kControls / 2 - 30)) << "the page is missing";
+    // Links are the even numbers from 0 on, all of them down to the last one shown.
+    for (std::size_t i = 0; i < links.size(); ++i) ASSERT_EQ(links[i], static_cast<int>(2 * i)) << "a link is missing";
+    auto matches = SearchEngine{}.search(*elements, "link 12");
+    ASSERT_FALSE(matches.empty());
+    EXPECT_EQ(matches.begin()->title(), "Link 12");
 }
 
 }  // namespace

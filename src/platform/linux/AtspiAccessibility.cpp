@@ -1,6 +1,7 @@
 #include "platform/linux/AtspiAccessibility.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "platform/Platform.h"
 #include "foundation/RunLoop.h"
@@ -12,6 +13,7 @@
 #include "platform/linux/atspi/AtspiSnapshotBuilder.h"
 #include "platform/linux/atspi/AtspiTrustWatcher.h"
 #include "platform/linux/x11/X11Connection.h"
+#include "platform/linux/atspi/AtspiLatePage.h"
 
 namespace swisky {
 
@@ -20,6 +22,10 @@ namespace {
 using F = AtspiField;
 constexpr const char* kAccessibilityNotification = "com.apple.accessibility.api";
 constexpr int kMaxLiveRounds = 4;
+// A page still to come is read again this long after; a reading of a browser's window (0.1-0.5 s
+// with its page, under load) is begun only with this much time left.
+constexpr std::chrono::milliseconds kPageWait{50};
+constexpr std::chrono::milliseconds kPageReading{400};
 
 void postAccessibilityNotification() {
     RunLoop::main().runSoon(
@@ -242,12 +248,23 @@ AtspiSnapshotRef AtspiAccessibility::gatherWindow(const AtspiRef& window) {
     const auto deadline = ReadDeadline::earliest(std::chrono::steady_clock::now() + kGatheringDeadline);
     return snapshots_.snapshotOfWindow(window, [&]() -> AtspiSnapshotRef {
         if (std::chrono::steady_clock::now() >= deadline) return nullptr;  // nothing is asked any more
-        AtspiSnapshotBuilder builder(*bus_, roleNames_, toolkitCacheEnabled_);
-        builder.setPlacement([this](const AtspiRef& ref, const CGRect& reported) { return placementOf(ref, reported); });
-        auto snapshot = builder.build(window, deadline);
+        auto snapshot = buildSnapshot(window, deadline);
+        // A browser just started may show its page before the page is on the bus: the window is read
+        // again, a moment later, while a reading still fits in the time left.
+        while (snapshot && isPageToCome(snapshot->nodes, bus_->toolkitRules(window.bus)) &&
+               std::chrono::steady_clock::now() + kPageWait + kPageReading < deadline) {
+            std::this_thread::sleep_for(kPageWait);
+            snapshot = buildSnapshot(window, deadline);
+        }
         if (snapshot) noteSeams(window.bus, snapshot->seams);
         return snapshot;
     }, deadline);
+}
+
+AtspiSnapshotRef AtspiAccessibility::buildSnapshot(const AtspiRef& window, AtspiDeadline deadline) {
+    AtspiSnapshotBuilder builder(*bus_, roleNames_, toolkitCacheEnabled_);
+    builder.setPlacement([this](const AtspiRef& ref, const CGRect& reported) { return placementOf(ref, reported); });
+    return builder.build(window, deadline);
 }
 
 }  // namespace swisky

@@ -112,6 +112,7 @@ private:
     std::optional<CGRect> extentsOf(const AtspiRef& ref);
     AtspiSnapshotRef snapshotOf(const AtspiRef& ref, const std::vector<std::string>& attributes);
     AtspiSnapshotRef gatherWindow(const AtspiRef& window);
+    AtspiSnapshotRef buildSnapshot(const AtspiRef& window, AtspiDeadline deadline);
     AtspiRef descendToPoint(AtspiRef from, CGPoint point, CGPoint windowOffset, CGPoint shift);
     std::optional<std::uint64_t> xWindowOf(const AtspiRef& window, bool* fullScreen);
     std::optional<WindowPlacement> placementOf(const AtspiRef& window, const CGRect& reported);

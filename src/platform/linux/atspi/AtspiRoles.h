@@ -39,6 +39,7 @@ inline constexpr std::uint32_t window = 69;
 inline constexpr std::uint32_t application = 75;
 inline constexpr std::uint32_t entry = 79;
 inline constexpr std::uint32_t link = 88;
+inline constexpr std::uint32_t documentWeb = 95;
 inline constexpr std::uint32_t levelBar = 103;
 inline constexpr std::uint32_t pushButtonMenu = 129;
 inline constexpr std::uint32_t count = 130;
@@ -47,6 +48,7 @@ inline constexpr std::uint32_t count = 130;
 // The AT-SPI state bits this backend reads (bit n of the 64-bit state set).
 namespace atspiState {
 inline constexpr int active = 1;
+inline constexpr int busy = 3;
 inline constexpr int checked = 4;
 inline constexpr int enabled = 8;
 inline constexpr int focused = 12;

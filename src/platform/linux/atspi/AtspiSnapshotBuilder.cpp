@@ -17,6 +17,7 @@
 #include "platform/linux/atspi/AtspiRoles.h"
 #include "platform/linux/atspi/AtspiShownTexts.h"
 #include "platform/linux/atspi/AtspiWalk.h"
+#include "platform/linux/atspi/AtspiLatePage.h"
 
 namespace swisky {
 
@@ -28,6 +29,11 @@ using F = AtspiField;
 // took up to a second under load), within the gathering's deadline.
 constexpr int kLayoutWaits = 40;
 constexpr std::chrono::milliseconds kLayoutPause{25};
+// A page's names are awaited with a few of its controls, asked again this far apart, and never into
+// the part of the deadline that the rest of the gathering needs.
+constexpr std::size_t kNameProbes = 8;
+constexpr std::chrono::milliseconds kNamePause{40};
+constexpr std::chrono::milliseconds kAfterNames{350};
 
 // One object of the toolkit's cache. Newer bridges send the index in the parent and the child
 // count; older ones (and Qt) send the list of children instead.
@@ -134,6 +140,7 @@ AtspiSnapshotRef AtspiSnapshotBuilder::build(const AtspiRef& window, AtspiDeadli
         walkBelow({window}, nodes, area, deadline);
     }
     keepSubtree(window, nodes);
+    awaitPageNames(nodes, deadline);
     deriveFromNeighbours(nodes);
     fetchShowingDetails(nodes, deadline);
     hideUndrawnLayers(window, nodes, deadline);
@@ -270,6 +277,32 @@ void AtspiSnapshotBuilder::keepSubtree(const AtspiRef& window, NodeMap& nodes) {
         kept.emplace(ref, std::move(found->second));
     }
     nodes = std::move(kept);
+}
+
+// A nameless control may be one a finished page leaves nameless: a few are asked once, and the
+// page waited for only while it has named none at all.
+void AtspiSnapshotBuilder::awaitPageNames(NodeMap& nodes, AtspiDeadline deadline) {
+    auto names = pageNamesOf(nodes);
+    while (!names.namelessControls.empty()) {
+        const auto before = names.namelessControls.size();
+        names.namelessControls.resize(std::min(before, kNameProbes));
+        askNamesAgain(nodes, names.namelessControls, deadline);
+        names = pageNamesOf(nodes);
+        if (names.namelessControls.size() < before) return askNamesAgain(nodes, names.nameless, deadline);
+        if (!names.pending() || std::chrono::steady_clock::now() + kNamePause + kAfterNames >= deadline) return;
+        if (prompt_) prompt_->promptIfAnswered();
+        std::this_thread::sleep_for(kNamePause);
+    }
+}
+
+void AtspiSnapshotBuilder::askNamesAgain(NodeMap& nodes, const std::vector<AtspiRef>& refs, AtspiDeadline deadline) {
+    std::vector<AtspiFetcher::Request> requests;
+    for (const auto& ref : refs) {
+        auto& node = nodes.at(ref);
+        node.forget(F::name);
+        requests.push_back({&node, fieldBit(F::name)});
+    }
+    AtspiFetcher(bus_, roleNames_, AtspiFetcher::Patience::deadline).fetch(requests, deadline);
 }
 
 void AtspiSnapshotBuilder::deriveFromNeighbours(NodeMap& nodes) {

@@ -43,6 +43,10 @@ private:
     void fetchLongList(AtspiNode& list, const std::optional<CGRect>& area, AtspiFetcher& stream, AtspiDeadline deadline);
     void waitForLayout(const std::vector<AtspiNode*>& lists, AtspiDeadline deadline);
     void keepSubtree(const AtspiRef& window, NodeMap& nodes);
+    // A page still unnamed is asked again, a little later, until its browser names it; names read
+    // before they came are asked again.
+    void awaitPageNames(NodeMap& nodes, AtspiDeadline deadline);
+    void askNamesAgain(NodeMap& nodes, const std::vector<AtspiRef>& refs, AtspiDeadline deadline);
     void deriveFromNeighbours(NodeMap& nodes);
     void fetchShowingDetails(NodeMap& nodes, AtspiDeadline deadline);
     // GTK 4 tells an undrawn widget from a drawn one only by a hit test: the leaves of layers drawn over

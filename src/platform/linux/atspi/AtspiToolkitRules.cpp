@@ -32,6 +32,8 @@ struct Entry {
 // - Qt: puts an entry's placeholder where other toolkits put the tooltip; Qt 6.4 crashes
 //   (segmentation fault) when asked for all properties of an object at once; its menu buttons are
 //   push buttons by number (all push buttons took the menu button's role description).
+// - Chromium, Gecko (Firefox): right after a start, a window shows its page before the page's
+//   document is on the bus (see AtspiLatePage).
 constexpr std::array kEntries{
     Entry{"GTK", "4.",
           {.showingOnlyOnWindows = true,
@@ -43,6 +45,8 @@ constexpr std::array kEntries{
     Entry{"gtk", "", {.quickObjectCache = true}},
     Entry{"Qt", "", {.descriptionIsPlaceholder = true, .crashesOnGetAll = true, .menuButtonsArePushButtons = true}},
     Entry{"qt", "", {.descriptionIsPlaceholder = true, .crashesOnGetAll = true, .menuButtonsArePushButtons = true}},
+    Entry{"Chromium", "", {.showsPagesAsDocuments = true}},
+    Entry{"Gecko", "", {.showsPagesAsDocuments = true}},
 };
 
 }  // namespace

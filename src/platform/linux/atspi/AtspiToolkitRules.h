@@ -30,6 +30,8 @@ struct AtspiToolkitRules {
     // Its combo boxes lay their members out in a box (an editable one's entry lies two levels down):
     // their members are walked like any others', not only listed, so the entry's text is read.
     bool comboBoxMembersInABox = false;
+    // A browser: its windows show the chosen tab's page as a web document.
+    bool showsPagesAsDocuments = false;
 
     // Whether one object's role description serves every object of its role.
     bool sharesRoleDescription(std::uint32_t role) const;

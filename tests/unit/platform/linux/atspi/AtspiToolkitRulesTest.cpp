@@ -22,6 +22,9 @@ TEST(AtspiToolkitRulesTest, RowsGoByToolkitNameAndVersion) {
     EXPECT_FALSE(gtk3.comboBoxMembersInABox);
     EXPECT_TRUE(atspiToolkitRules("Qt", "6.4.2").crashesOnGetAll);
     EXPECT_FALSE(atspiToolkitRules("Gecko", "115").quickObjectCache);
+    EXPECT_TRUE(atspiToolkitRules("Gecko", "153").showsPagesAsDocuments);
+    EXPECT_TRUE(atspiToolkitRules("Chromium", "156").showsPagesAsDocuments);
+    EXPECT_FALSE(atspiToolkitRules("gtk", "3.24.38").showsPagesAsDocuments);
 }
 
 // GTK 4 gives check boxes and switches one role number: each asks for its own description there.

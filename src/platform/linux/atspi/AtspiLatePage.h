@@ -1,0 +1,37 @@
+#pragma once
+
+#include <unordered_map>
+#include <vector>
+
+#include "platform/linux/atspi/AtspiNode.h"
+#include "platform/linux/atspi/AtspiToolkitRules.h"
+
+namespace swisky {
+
+// A browser just started shows its page before it has told the bus all about it.
+//
+// Chromium shows a page in a window whose tab has no web document yet, then puts an empty stand-in
+// document (no members, no frame) there, then the page's own document beside it (0.1-0.5 s after the
+// page shows, measured), at first BUSY with part of the page. While a browser's window is in one of
+// these states, its page is still to come and the window is gathered again.
+bool isPageToCome(const std::unordered_map<AtspiRef, AtspiNode, AtspiRefHash>& nodes, const AtspiToolkitRules& rules);
+
+// Firefox (ESR 153) names the page's controls only a while after a client first asks (0.2-0.4 s at a
+// load of 6, measured), then all at once; until then they are nameless, and a gathering that read
+// some before and some after found only the later ones. What a gathering has read of the names in a
+// window's web documents (the showing members of each "document web"), to tell whether they are
+// still to come.
+struct AtspiPageNames {
+    // The showing members without a name: asked again once the names come.
+    std::vector<AtspiRef> nameless;
+    // The showing links and buttons among them, which a finished page names.
+    std::vector<AtspiRef> namelessControls;
+    bool anyControlNamed = false;
+
+    // The page shows controls and has named none of them yet.
+    bool pending() const { return !namelessControls.empty() && !anyControlNamed; }
+};
+
+AtspiPageNames pageNamesOf(const std::unordered_map<AtspiRef, AtspiNode, AtspiRefHash>& nodes);
+
+}  // namespace swisky
