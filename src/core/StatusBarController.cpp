@@ -11,7 +11,7 @@
 #include "core/AppCore.h"
 #include "core/MenuKeyEquivalents.h"
 #include "core/OpenSettingsWindow.h"
-#include "core/Settings.h"
+#include "storedsettings/Settings.h"
 #include "core/UpdaterController.h"
 #include "platform/Workspace.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/GlobalShortcut.h"
+#include "platform/GlobalShortcut.h"
 
 namespace swisky {
 

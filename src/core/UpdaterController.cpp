@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-#include "core/Settings.h"
+#include "storedsettings/Settings.h"
 #include "foundation/Setting.h"
 #include "platform/Workspace.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/AppCore.h"
-#include "core/Settings.h"
+#include "storedsettings/Settings.h"
 #include "engine/OpeningSubject.h"
 #include "platform/WindowList.h"
 #include "platform/Workspace.h"

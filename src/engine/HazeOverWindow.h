@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/HazeOverWindowStyle.h"
+#include "storedsettings/HazeOverWindowStyle.h"
 #include "foundation/Geometry.h"
 #include "platform/Panel.h"
 #include "foundation/Setting.h"

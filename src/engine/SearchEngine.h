@@ -7,8 +7,8 @@
 
 #include "accessibility/AXEngine2.h"
 #include "accessibility/AccessibilityElement.h"
-#include "core/Settings.h"
-#include "engine/FuzzyMatchingFlavor.h"
+#include "storedsettings/Settings.h"
+#include "storedsettings/FuzzyMatchingFlavor.h"
 #include "foundation/Setting.h"
 
 namespace swisky {

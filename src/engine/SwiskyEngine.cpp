@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "core/AppCore.h"
-#include "core/Settings.h"
+#include "storedsettings/Settings.h"
 #include "engine/AnnouncementText.h"
 #include "engine/OpeningSubject.h"
 #include "engine/TargetView.h"

@@ -7,7 +7,7 @@
 #include <sys/types.h>
 
 #include "accessibility/AccessibilityElement.h"
-#include "core/HazeOverWindowStyle.h"
+#include "storedsettings/HazeOverWindowStyle.h"
 #include "display/DisplayEngine.h"
 #include "engine/Canvas.h"
 #include "engine/HazeOverWindow.h"

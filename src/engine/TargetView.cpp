@@ -10,7 +10,7 @@
 #include <QThread>
 #include <QWidget>
 
-#include "core/Settings.h"
+#include "storedsettings/Settings.h"
 #include "foundation/UserDefaults.h"
 
 namespace swisky {

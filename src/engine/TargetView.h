@@ -7,7 +7,7 @@
 class QPainter;
 class QWidget;
 
-#include "core/TargetsColor.h"
+#include "storedsettings/TargetsColor.h"
 #include "foundation/Geometry.h"
 #include "foundation/Setting.h"
 #include "foundation/UserDefaults.h"

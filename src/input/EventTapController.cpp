@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "core/AppCore.h"
-#include "core/Settings.h"
+#include "storedsettings/Settings.h"
 #include "engine/Canvas.h"
 #include "engine/SwiskyEngine.h"
 #include "engine/TargetView.h"

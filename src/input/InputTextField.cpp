@@ -9,7 +9,7 @@
 #include <QPainter>
 #include <QTimer>
 
-#include "core/Settings.h"
+#include "storedsettings/Settings.h"
 #include "input/LiveSearch.h"
 #include "input/TheInput.h"
 #include "input/TheInputView.h"

@@ -5,7 +5,7 @@
 
 #include "core/AppCore.h"
 #include "core/OpenSettingsWindow.h"
-#include "core/Settings.h"
+#include "storedsettings/Settings.h"
 #include "engine/ElementCopies.h"
 #include "engine/PointerActions.h"
 #include "engine/SwiskyEngine.h"

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "common/Published.h"
-#include "core/InputPosition.h"
-#include "core/Settings.h"
+#include "storedsettings/InputPosition.h"
+#include "storedsettings/Settings.h"
 #include "display/Screen.h"
 #include "foundation/Geometry.h"
 #include "foundation/Setting.h"

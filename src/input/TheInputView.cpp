@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "core/Settings.h"
+#include "storedsettings/Settings.h"
 #include "input/InputTextField.h"
 #include "input/TheInput.h"
 #include "platform/Panel.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "core/GlobalShortcut.h"
+#include "platform/GlobalShortcut.h"
 
 namespace swisky {
 

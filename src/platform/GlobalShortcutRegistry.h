@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GlobalShortcut.h"
+#include "platform/GlobalShortcut.h"
 #include "platform/GlobalShortcutBackend.h"
 #include "foundation/UserDefaults.h"
 

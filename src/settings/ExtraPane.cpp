@@ -6,7 +6,7 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
-#include "core/Settings.h"
+#include "storedsettings/Settings.h"
 #include "settings/InputPreviews.h"
 #include "settings/SettingControls.h"
 #include "settings/SettingsText.h"

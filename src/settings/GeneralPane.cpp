@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/Settings.h"
+#include "storedsettings/Settings.h"
 #include "core/ToggleWith.h"
 #include "platform/LaunchAtLogin.h"
 #include "settings/SettingControls.h"

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "core/AppCore.h"
-#include "core/Settings.h"
+#include "storedsettings/Settings.h"
 #include "input/TheInput.h"
 
 namespace swisky {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/InputPreset.h"
+#include "storedsettings/InputPreset.h"
 #include "foundation/RunLoop.h"
 
 // The previews that show The Input itself: where it opens (Position pane) and how it looks (Looks

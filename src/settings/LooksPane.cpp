@@ -14,7 +14,7 @@
 #include <algorithm>
 
 #include "core/AppCore.h"
-#include "core/Settings.h"
+#include "storedsettings/Settings.h"
 #include "core/StatusBarController.h"
 #include "settings/InputPreviews.h"
 #include "settings/SettingControls.h"

@@ -4,7 +4,7 @@
 #include <QFormLayout>
 #include <QVBoxLayout>
 
-#include "core/Settings.h"
+#include "storedsettings/Settings.h"
 #include "settings/InputPreviews.h"
 #include "settings/SettingControls.h"
 

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/AppCore.h"
-#include "core/Settings.h"
+#include "storedsettings/Settings.h"
 #include "engine/SwiskyEngine.h"
 #include "settings/SettingControls.h"
 #include "settings/SettingsText.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/FuzzyMatchingFlavor.h"
+#include "storedsettings/FuzzyMatchingFlavor.h"
 #include "settings/SettingsPane.h"
 
 class QLabel;

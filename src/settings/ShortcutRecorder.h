@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "core/GlobalShortcut.h"
+#include "platform/GlobalShortcut.h"
 
 class QPushButton;
 class QToolButton;

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "core/GlobalShortcut.h"
+#include "platform/GlobalShortcut.h"
 
 namespace swisky {
 

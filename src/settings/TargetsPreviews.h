@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "accessibility/AccessibilityElement.h"
-#include "core/TargetsColor.h"
+#include "storedsettings/TargetsColor.h"
 #include "foundation/RunLoop.h"
 
 // The Looks pane's live previews of the Targets and of the dimming, shown through the engine of The

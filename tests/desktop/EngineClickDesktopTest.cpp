@@ -9,7 +9,7 @@
 
 #include "DesktopTestSupport.h"
 #include "core/AppCore.h"
-#include "core/Settings.h"
+#include "storedsettings/Settings.h"
 #include "engine/SwiskyEngine.h"
 #include "platform/Platform.h"
 

@@ -4,7 +4,7 @@
 #include "TheInputWiring.h"
 #include "X11Grabs.h"
 #include "core/AppCore.h"
-#include "core/Settings.h"
+#include "storedsettings/Settings.h"
 #include "engine/Canvas.h"
 #include "engine/SwiskyEngine.h"
 #include "input/EventTapController.h"

@@ -15,7 +15,7 @@
 #include "DesktopTestSupport.h"
 #include "QtPanelsInstalled.h"
 #include "core/AppCore.h"
-#include "core/Settings.h"
+#include "storedsettings/Settings.h"
 #include "display/DisplayEngine.h"
 #include "engine/Canvas.h"
 #include "engine/HazeOverWindow.h"

@@ -14,7 +14,7 @@
 #include "QtPanelsInstalled.h"
 #include "accessibility/AXEngine2.h"
 #include "core/AppCore.h"
-#include "core/Settings.h"
+#include "storedsettings/Settings.h"
 #include "display/DisplayEngine.h"
 #include "engine/HazeOverWindow.h"
 #include "platform/Platform.h"

@@ -6,7 +6,7 @@
 
 #include "DesktopTestSupport.h"
 #include "SystemTray.h"
-#include "core/Settings.h"
+#include "storedsettings/Settings.h"
 #include "core/StatusBarController.h"
 #include "engine/SearchEngine.h"
 #include "platform/Workspace.h"

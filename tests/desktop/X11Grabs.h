@@ -4,7 +4,7 @@
 // (the server refuses while someone else holds it). Each grab taken is let go at once.
 #include <memory>
 
-#include "core/GlobalShortcut.h"
+#include "platform/GlobalShortcut.h"
 
 namespace swisky::desktop {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/AppCore.h"
-#include "core/GlobalShortcut.h"
+#include "platform/GlobalShortcut.h"
 #include "engine/SwiskyEngine.h"
 #include "input/LocalMonitorController.h"
 #include "input/TheInput.h"

@@ -5,7 +5,7 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 
-#include "core/Settings.h"
+#include "storedsettings/Settings.h"
 #include "core/StatusBarController.h"
 #include "platform/ApplicationActions.h"
 #include "support/SimCoreTest.h"

@@ -8,7 +8,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
-#include "core/Settings.h"
+#include "storedsettings/Settings.h"
 #include "core/UpdaterController.h"
 #include "support/SimCoreTest.h"
 

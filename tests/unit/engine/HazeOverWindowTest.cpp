@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/AppCore.h"
-#include "core/Settings.h"
+#include "storedsettings/Settings.h"
 #include "display/DisplayEngine.h"
 #include "engine/HazeOverWindow.h"
 #include "platform/WindowList.h"

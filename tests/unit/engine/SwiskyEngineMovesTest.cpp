@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/Settings.h"
+#include "storedsettings/Settings.h"
 #include "engine/TargetMoves.h"
 #include "SwiskyEngineFixture.h"
 

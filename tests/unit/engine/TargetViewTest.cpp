@@ -10,7 +10,7 @@
 #include <QPalette>
 #include <QSet>
 
-#include "core/Settings.h"
+#include "storedsettings/Settings.h"
 #include "engine/Canvas.h"
 #include "engine/TargetView.h"
 #include "foundation/UserDefaults.h"

@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QLineEdit>
 
-#include "core/Settings.h"
+#include "storedsettings/Settings.h"
 #include "input/InputTextField.h"
 #include "input/TheInputView.h"
 #include "platform/Panel.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/Settings.h"
+#include "storedsettings/Settings.h"
 #include "input/TheInput.h"
 #include "settings/InputPreviews.h"
 #include "settings/SettingsViewFixture.h"

@@ -8,7 +8,7 @@
 #include <limits>
 #include <variant>
 
-#include "core/Settings.h"
+#include "storedsettings/Settings.h"
 #include "engine/SwiskyEngine.h"
 #include "settings/SettingsIcons.h"
 #include "settings/SettingsPane.h"

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "core/Settings.h"
+#include "storedsettings/Settings.h"
 #include "engine/SwiskyEngine.h"
 #include "settings/SettingsViewFixture.h"
 #include "settings/TargetsPreviews.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/Settings.h"
+#include "storedsettings/Settings.h"
 #include "foundation/UserDefaults.h"
 
 namespace swisky {

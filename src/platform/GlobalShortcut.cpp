@@ -1,4 +1,4 @@
-#include "core/GlobalShortcut.h"
+#include "platform/GlobalShortcut.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "core/HazeOverWindowStyle.h"
-#include "core/InputPosition.h"
-#include "core/InputPreset.h"
-#include "core/SettingsKey.h"
-#include "core/TargetsColor.h"
-#include "engine/FuzzyMatchingFlavor.h"
+#include "storedsettings/HazeOverWindowStyle.h"
+#include "storedsettings/InputPosition.h"
+#include "storedsettings/InputPreset.h"
+#include "storedsettings/SettingsKey.h"
+#include "storedsettings/TargetsColor.h"
+#include "storedsettings/FuzzyMatchingFlavor.h"
 #include "foundation/Setting.h"
 
 // Every stored setting with its key and default, so that all readers of a key agree on the default;
