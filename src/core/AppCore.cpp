@@ -7,4 +7,9 @@ AppCore& AppCore::shared() {
     return core;
 }
 
+CoreEngines AppCore::engines() {
+    return {[this]() -> const AXEngine2* { return axEngine ? &*axEngine : nullptr; },
+            [this]() -> DisplayEngine* { return displayEngine ? &*displayEngine : nullptr; }};
+}
+
 }  // namespace swisky

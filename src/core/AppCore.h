@@ -6,6 +6,7 @@
 
 #include "accessibility/AXEngine2.h"
 #include "display/DisplayEngine.h"
+#include "engine/CoreEngines.h"
 
 namespace swisky {
 
@@ -30,6 +31,9 @@ public:
     std::shared_ptr<TheInput> theInput;
     std::shared_ptr<LocalMonitorController> localMonitorController;
     std::shared_ptr<EventTapController> eventTapController;
+
+    // The accessibility and display engines as the engine's parts reach them, present or not.
+    CoreEngines engines();
 
     // Wires the system together once the process is trusted for accessibility. Each controller is
     // made only while its field is absent, so running it again (each time the permission comes

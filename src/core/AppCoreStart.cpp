@@ -58,7 +58,7 @@ void AppCore::setUpDisplayEngine() {
 
 void AppCore::setUpSwiskyEngine() {
     if (swiskyEngine) return;
-    swiskyEngine = std::make_shared<SwiskyEngine>(SearchEngine{});
+    swiskyEngine = std::make_shared<SwiskyEngine>(SearchEngine{}, engines());
 }
 
 void AppCore::setUpTheInput() {

@@ -1,8 +1,8 @@
 #include "engine/HazeOverWindow.h"
 
 #include <string>
+#include <utility>
 
-#include "core/AppCore.h"
 #include "storedsettings/Settings.h"
 #include "engine/OpeningSubject.h"
 #include "platform/WindowList.h"
@@ -35,8 +35,9 @@ bool weAreFrontmost() {
 
 }  // namespace
 
-HazeOverWindow::HazeOverWindow()
-    : panel_(Panel::create()),
+HazeOverWindow::HazeOverWindow(CoreEngines engines)
+    : engines_(std::move(engines)),
+      panel_(Panel::create()),
       hazeOverWindowStyle_(Settings::hazeOverWindowStyle()),
       hazeOverWindowOpacity_(Settings::hazeOverWindowOpacity()) {
     panel_->setBackgroundColor(Qt::black);
@@ -53,11 +54,12 @@ void HazeOverWindow::apply(const CGRect& frame) {
 }
 
 void HazeOverWindow::hazeOver() {
-    AppCore& core = AppCore::shared();
-    if (!core.axEngine || !core.displayEngine) return;
-    DisplayEngine& displayEngine = *core.displayEngine;
+    const AXEngine2* axEngine = engines_.axEngine();
+    DisplayEngine* heldDisplayEngine = engines_.displayEngine();
+    if (!axEngine || !heldDisplayEngine) return;
+    DisplayEngine& displayEngine = *heldDisplayEngine;
 
-    auto subject = openingSubject(*core.axEngine, displayEngine);
+    auto subject = openingSubject(*axEngine, displayEngine);
     if (!subject) return;
     const std::optional<FocusedWindow>& window = subject->window;
     if (!window) {

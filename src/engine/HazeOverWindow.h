@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/CoreEngines.h"
 #include "storedsettings/HazeOverWindowStyle.h"
 #include "foundation/Geometry.h"
 #include "platform/Panel.h"
@@ -15,7 +16,7 @@ namespace swisky {
 // Main thread only.
 class HazeOverWindow {
 public:
-    HazeOverWindow();
+    explicit HazeOverWindow(CoreEngines engines);
     ~HazeOverWindow();
     HazeOverWindow(const HazeOverWindow&) = delete;
     HazeOverWindow& operator=(const HazeOverWindow&) = delete;
@@ -37,6 +38,7 @@ private:
     void apply(const CGRect& frame);
     void orderBelowFrontmostWindow(CGWindowID windowNumber);
 
+    CoreEngines engines_;
     std::unique_ptr<Panel> panel_;
     Setting<HazeOverWindowStyle> hazeOverWindowStyle_;
     Setting<double> hazeOverWindowOpacity_;

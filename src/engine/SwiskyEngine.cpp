@@ -2,7 +2,6 @@
 
 #include <chrono>
 
-#include "core/AppCore.h"
 #include "storedsettings/Settings.h"
 #include "engine/AnnouncementText.h"
 #include "engine/OpeningSubject.h"
@@ -24,10 +23,12 @@ CGRect bottomLeftFrame(const FocusedWindow& window) {
 
 }  // namespace
 
-SwiskyEngine::SwiskyEngine(SearchEngine searchEngine)
-    : allowCyclingThroughTargets_(Settings::allowCyclingThroughTargets()),
+SwiskyEngine::SwiskyEngine(SearchEngine searchEngine, CoreEngines engines)
+    : engines_(engines),
+      allowCyclingThroughTargets_(Settings::allowCyclingThroughTargets()),
       repositionMouseAfterClick_(Settings::repositionMouseAfterClick()),
       hazeOverWindowStyle_(Settings::hazeOverWindowStyle()),
+      hazeOverWindow_(std::move(engines)),
       searchEngine_(std::move(searchEngine)) {}
 
 SwiskyEngine::~SwiskyEngine() {
@@ -35,7 +36,7 @@ SwiskyEngine::~SwiskyEngine() {
 }
 
 void SwiskyEngine::prepareCanvas(std::function<void()> afterLateWindow) {
-    const auto& axEngine = AppCore::shared().axEngine;
+    const AXEngine2* axEngine = engines_.axEngine();
     if (!axEngine) return;
     auto subject = openingSubject(*axEngine, displayEngine_);
     if (!subject) return;

@@ -10,6 +10,7 @@
 #include "storedsettings/HazeOverWindowStyle.h"
 #include "display/DisplayEngine.h"
 #include "engine/Canvas.h"
+#include "engine/CoreEngines.h"
 #include "engine/HazeOverWindow.h"
 #include "engine/MouseButton.h"
 #include "engine/OpeningSubject.h"
@@ -29,7 +30,7 @@ namespace swisky {
 // primary Target is one of `targets` and its view is the only primary view.
 class SwiskyEngine : public SwiskyEngineProtocol {
 public:
-    explicit SwiskyEngine(SearchEngine searchEngine);
+    SwiskyEngine(SearchEngine searchEngine, CoreEngines engines);
     ~SwiskyEngine() override;
     SwiskyEngine(const SwiskyEngine&) = delete;
     SwiskyEngine& operator=(const SwiskyEngine&) = delete;
@@ -96,6 +97,7 @@ private:
     static std::shared_ptr<CGPoint> savePointer(CGPoint clickPoint);
     void returnPointer(const AccessibilityElement& clicked, const std::shared_ptr<CGPoint>& saved) const;
 
+    CoreEngines engines_;
     Canvas canvas_;
     Setting<bool> allowCyclingThroughTargets_;
     TargetSet targets_;

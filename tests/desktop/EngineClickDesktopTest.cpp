@@ -40,7 +40,7 @@ TEST(EngineClickDesktopTest, ClickOfThePrimaryTargetLandsOnTheSampleApplicationT
     core.axEngine = AXEngine2{};
     core.displayEngine = DisplayEngine{};
     Settings::hazeOverWindowStyle().set(HazeOverWindowStyle::fadeOutExceptDockMenuBarAndFrontmostApp);
-    SwiskyEngine engine(SearchEngine{});
+    SwiskyEngine engine(SearchEngine{}, core.engines());
     auto save = app.frameOf("Save");
     ASSERT_TRUE(save);
     const int desktopX = 1500, desktopY = 900;  // a spot of the bare desktop, outside the sample's window

@@ -169,7 +169,7 @@ protected:
     }
 
     void hazeOver() {
-        haze.emplace();
+        haze.emplace(AppCore::shared().engines());
         haze->setFrame(screen, true);
         haze->hazeOver();
         runEventsFor(kDrawTime);

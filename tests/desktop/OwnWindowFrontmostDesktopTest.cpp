@@ -73,7 +73,7 @@ TEST_F(OwnWindowFrontmostDesktopTest, HazeGoesBelowOurBackmostWindow) {
     core.displayEngine->setCachedMainWindow(FocusedWindow(frontNumber, false, 450, screen.height() - 200, 320, 240));
     core.displayEngine->setCachedScreenOfWindow(Screen(screen));
 
-    HazeOverWindow haze;
+    HazeOverWindow haze(core.engines());
     haze.setFrame(screen, true);
     haze.hazeOver();
     ASSERT_TRUE(haze.panel().isVisible());

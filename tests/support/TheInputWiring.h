@@ -23,7 +23,7 @@ struct TheInputWiring {
         AppCore& core = AppCore::shared();
         core.axEngine = AXEngine2{};
         core.displayEngine = DisplayEngine{};
-        engine = std::make_shared<SwiskyEngine>(SearchEngine{});
+        engine = std::make_shared<SwiskyEngine>(SearchEngine{}, AppCore::shared().engines());
         theInput = std::make_shared<TheInput>();
         core.swiskyEngine = engine;
         core.theInput = theInput;

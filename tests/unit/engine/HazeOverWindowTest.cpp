@@ -36,7 +36,7 @@ protected:
         sim->setFocusedApplication(kEditor);
         sim->setFrontmost(kEditor);
         Settings::hazeOverWindowOpacity().set(0.35);
-        haze = std::make_unique<HazeOverWindow>();
+        haze = std::make_unique<HazeOverWindow>(AppCore::shared().engines());
     }
 
     void TearDown() override {

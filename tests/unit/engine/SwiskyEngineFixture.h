@@ -19,7 +19,7 @@ protected:
     void SetUp() override {
         SimCoreTest::SetUp();
         sim->addScreen(kScreenA);
-        engine = std::make_unique<SwiskyEngine>(SearchEngine{});
+        engine = std::make_unique<SwiskyEngine>(SearchEngine{}, AppCore::shared().engines());
     }
 
     void TearDown() override {

@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "storedsettings/Settings.h"
+#include "core/AppCore.h"
 #include "engine/SwiskyEngine.h"
 #include "settings/SettingsIcons.h"
 #include "settings/SettingsPane.h"
@@ -277,7 +278,7 @@ TEST_F(SettingsViewTest, SearchFootnotesFollowTheTrafficLightToggleAndTheFlavour
 }
 
 TEST_F(SettingsViewTest, TheChosenFlavourReachesTheRunningEngine) {
-    auto engine = std::make_shared<SwiskyEngine>(SearchEngine{});
+    auto engine = std::make_shared<SwiskyEngine>(SearchEngine{}, AppCore::shared().engines());
     AppCore::shared().swiskyEngine = engine;
     AccessibilityElementSet elements;
     elements.append(swisky::testing::makeElement({.title = "hello friend"}));

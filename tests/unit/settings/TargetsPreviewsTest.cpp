@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "storedsettings/Settings.h"
+#include "core/AppCore.h"
 #include "engine/SwiskyEngine.h"
 #include "settings/SettingsViewFixture.h"
 #include "settings/TargetsPreviews.h"
@@ -17,7 +18,7 @@ protected:
     void SetUp() override {
         SettingsViewTest::SetUp();
         sim->loadFixture(QString(SWISKY_FIXTURES_DIR) + "/GatheringDesktop.json");
-        engine = std::make_shared<SwiskyEngine>(SearchEngine{});
+        engine = std::make_shared<SwiskyEngine>(SearchEngine{}, AppCore::shared().engines());
         AppCore::shared().swiskyEngine = engine;
     }
     void TearDown() override {
