@@ -161,12 +161,23 @@ void TheInput::setFrameOrigin(CGPoint origin) { panel_->setFrame({origin, panel_
 // The Input is key by now, so the select-all reaches its own field.
 void TheInput::selectKeptText() {
     KeyCombination selectAll(LayoutKey::a, {.command = true}, KeyCombinationAction::both);
-    for (const auto& event : KeyCombinationAdaptor::toCGEvents(selectAll)) CGEventPost(CGEventTapLocation::hid, event);
+    auto events = KeyCombinationAdaptor::toCGEvents(selectAll);
+    if (events.empty()) return;
+    selectAllAwaited_ = value.get();
+    for (const auto& event : events) CGEventPost(CGEventTapLocation::hid, event);
+}
+
+bool TheInput::dropsLateSelectAll(const KeyCombination& pressed) {
+    if (!selectAllAwaited_ || !(pressed == KeyCombination(LayoutKey::a, {.command = true}))) return false;
+    const bool typedMeanwhile = *selectAllAwaited_ != value.get();
+    selectAllAwaited_.reset();
+    return typedMeanwhile;
 }
 
 void TheInput::hide() {
     if (!panel_->isVisible()) return;
     ++openingsEnded_;
+    selectAllAwaited_.reset();
     if (auto& task = preloadingTask()) task->cancel();
     // Flushed before the reset: the live search of the empty text orders the canvas front again,
     // and the reset must be the last word on it.
