@@ -53,13 +53,14 @@ public:
     XfcePanel& operator=(const XfcePanel&) = delete;
 
     // Started, with its bottom dock listed on the Dock's layer where it stays (the panel sizes its
-    // windows a few times as its plugins come up).
+    // windows a few times as its plugins come up; on a loaded machine it can stand a while as an
+    // empty 16-px stub before its launchers are in, hence wider than tall).
     bool shown() {
         if (!process_.waitForStarted(5000)) return false;
         std::optional<CGRect> last;
         return waitUntil([&] {
             auto frame = dockFrame();
-            bool settled = frame && frame == last;
+            bool settled = frame && frame == last && frame->width() > frame->height();
             last = frame;
             if (!settled) runEventsFor(kQuietTime);
             return settled;
