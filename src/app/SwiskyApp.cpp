@@ -12,6 +12,7 @@
 #include "core/AppCore.h"
 #include "platform/LaunchAtLogin.h"
 #include "foundation/QtRunLoop.h"
+#include "foundation/Tasks.h"
 #include "foundation/UserDefaults.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/x11/X11DisplayLoss.h"
@@ -109,6 +110,14 @@ int SwiskyApp::main(int argc, char** argv) {
         if (!urls.empty()) delegate.openURLs(urls);
     });
     const int status = application.exec();
+    // Quitting waits for no work in flight: a gathering blocked on an application that does not
+    // answer ends only by its timeouts. With work still running the process ends here, before what
+    // that work uses is torn down under it; the settings are on disk already (written at each
+    // change), and the X server and the buses let go of the grabs and names with the connections.
+    if (ThreadPool::shared().stop()) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
     AppCore::shared().releaseAll();
     return status;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <iterator>
 #include <optional>
 #include <thread>
 
@@ -41,12 +42,42 @@ ThreadPool::~ThreadPool() {
 
 Task ThreadPool::run(TaskPriority priority, std::function<void(const TaskHandle&)> work) {
     auto handle = std::make_shared<TaskHandle>();
+    bool queued = false;
     {
         std::lock_guard lock(mutex_);
-        jobs_[static_cast<int>(priority)].push_back(Job{handle, std::move(work)});
+        if (!stopping_) {
+            jobs_[static_cast<int>(priority)].push_back(Job{handle, std::move(work)});
+            queued = true;
+        }
+    }
+    if (!queued) {  // stopped: the work never runs
+        handle->cancel();
+        handle->finish();
+        return handle;
     }
     available_.notify_one();
     return handle;
+}
+
+bool ThreadPool::stop() {
+    std::vector<Job> dropped;
+    bool working = false;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        for (auto& queue : jobs_) {
+            dropped.insert(dropped.end(), std::make_move_iterator(queue.begin()), std::make_move_iterator(queue.end()));
+            queue.clear();
+        }
+        for (auto& task : running_) task->cancel();
+        working = !running_.empty();
+    }
+    available_.notify_all();
+    for (auto& job : dropped) {
+        job.handle->cancel();
+        job.handle->finish();
+    }
+    return working;
 }
 
 void ThreadPool::workerLoop() {
@@ -65,8 +96,13 @@ void ThreadPool::workerLoop() {
                 }
             }
             if (!job) return;  // stopping with nothing left
+            running_.push_back(job->handle);
         }
         runReportingFailure(*job);
+        {
+            std::lock_guard lock(mutex_);
+            running_.erase(std::find(running_.begin(), running_.end(), job->handle));
+        }
         job->handle->finish();
     }
 }

@@ -43,6 +43,12 @@ public:
 
     Task run(TaskPriority priority, std::function<void(const TaskHandle&)> work);
 
+    // For the process's end: queued work is dropped (its tasks cancelled and finished, never run),
+    // so is work handed over from now on, and running work is cancelled. Says whether work still
+    // runs: a read blocked on an application that does not answer ends only by its timeouts, which
+    // quitting does not wait for.
+    bool stop();
+
     static ThreadPool& shared();
 
 private:
@@ -56,6 +62,7 @@ private:
     std::condition_variable available_;
     std::deque<Job> jobs_[3];
     std::vector<std::thread> workers_;
+    std::vector<Task> running_;
     bool stopping_ = false;
 };
 

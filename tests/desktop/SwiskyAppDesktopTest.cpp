@@ -166,6 +166,27 @@ protected:
         return {second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1, clock.elapsed()};
     }
 
+    // Ctrl+Q in the open tray menu quits at once (the bound guards against a wait of a second or
+    // more; it is no speed goal), with every grab let go and the settings on disk.
+    void expectCtrlQQuitsAtOnce(Hands& hands) {
+        QElapsedTimer clock;
+        hands.down("Control_L").wait(30ms).down("q").perform();
+        clock.start();
+        hands.wait(60ms).up("q").wait(10ms).up("Control_L").perform();
+        // It may be gone already: Qt's events ran while the hands let go.
+        ASSERT_TRUE(swisky.state() == QProcess::NotRunning || swisky.waitForFinished(10000)) << "Ctrl+Q did not quit Swisky";
+        const qint64 quitting = clock.elapsed();
+        std::printf("Ctrl+Q in the tray menu to Swisky gone: %lld ms\n", static_cast<long long>(quitting));
+        EXPECT_LT(quitting, 1000) << "something waits at quitting";
+        EXPECT_EQ(swisky.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(swisky.exitCode(), 0);
+        EXPECT_TRUE(anotherClientCanGrabCtrlShiftSpace()) << "the shortcut stayed grabbed";
+        EXPECT_TRUE(anotherClientCanGrabTheKeyboard());
+        QFile settings(config.path() + "/swisky/defaults.json");
+        ASSERT_TRUE(settings.open(QIODevice::ReadOnly)) << "no settings on disk";
+        EXPECT_TRUE(settings.readAll().contains("toggleWith")) << "the stored shortcut is not on disk";
+    }
+
     QTemporaryDir config;
     QProcess swisky;
     int appearances = 0;
@@ -381,8 +402,7 @@ TEST_F(SwiskyAppDesktopTest, AfterItsTrayMenuTheInputStillClicksAndQuitEndsSwisk
 
 // The keys the tray menu shows beside its items act while it is open, pressed as hands do; the
 // settings window closes with Ctrl+W; Ctrl+Q in the menu quits at once, with every grab let go
-// and the settings on disk. (The bound on quitting guards against a wait, a second or more; it is
-// no speed goal.)
+// and the settings on disk.
 TEST_F(SwiskyAppDesktopTest, TheTrayMenusKeysActAndQuitLetsGoAtOnce) {
     if (!runTool("which", {"trayer"})) GTEST_SKIP() << "no system tray program (trayer) installed";
     SystemTray tray;
@@ -405,22 +425,32 @@ TEST_F(SwiskyAppDesktopTest, TheTrayMenusKeysActAndQuitLetsGoAtOnce) {
     letSwiskyWork(400ms);
 
     ASSERT_TRUE(popUpTrayMenu(*icon)) << "the tray menu did not open again";
-    QElapsedTimer clock;
-    hands.down("Control_L").wait(30ms).down("q").perform();
-    clock.start();
-    hands.wait(60ms).up("q").wait(10ms).up("Control_L").perform();
-    // It may be gone already: Qt's events ran while the hands let go.
-    ASSERT_TRUE(swisky.state() == QProcess::NotRunning || swisky.waitForFinished(10000)) << "Ctrl+Q did not quit Swisky";
-    const qint64 quitting = clock.elapsed();
-    std::printf("Ctrl+Q in the tray menu to Swisky gone: %lld ms\n", static_cast<long long>(quitting));
-    EXPECT_LT(quitting, 1000) << "something waits at quitting";
-    EXPECT_EQ(swisky.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(swisky.exitCode(), 0);
-    EXPECT_TRUE(anotherClientCanGrabCtrlShiftSpace()) << "the shortcut stayed grabbed";
-    EXPECT_TRUE(anotherClientCanGrabTheKeyboard());
-    QFile settings(config.path() + "/swisky/defaults.json");
-    ASSERT_TRUE(settings.open(QIODevice::ReadOnly)) << "no settings on disk";
-    EXPECT_TRUE(settings.readAll().contains("toggleWith")) << "the stored shortcut is not on disk";
+    expectCtrlQQuitsAtOnce(hands);
+}
+
+// Quitting while an opening's gathering still waits on an application that does not answer (stopped
+// here; a slow or very big one alike): the gathering is left behind, not waited for, and every grab
+// is let go and the settings are on disk all the same.
+TEST_F(SwiskyAppDesktopTest, QuitWhileAGatheringWaitsOnAStoppedApplicationLetsGoAtOnce) {
+    if (!runTool("which", {"trayer"})) GTEST_SKIP() << "no system tray program (trayer) installed";
+    SystemTray tray;
+    auto icon = iconInTray(tray);
+    ASSERT_TRUE(icon) << "Swisky's icon did not show in the tray";
+    auto& stopped = SampleApp::shared();
+    ASSERT_TRUE(stopped.activate());
+    letSwiskyWork(400ms);  // Swisky has read the window in front
+    ::kill(stopped.pid(), SIGSTOP);
+    struct Continue {
+        pid_t pid;
+        ~Continue() { ::kill(pid, SIGCONT); }
+    } resume{stopped.pid()};
+    pressToggleShortcut();
+    ASSERT_TRUE(waitForAppearances(1)) << "the shortcut did not open The Input";
+    Hands hands;
+    hands.down("Escape").wait(50ms).up("Escape").perform();  // the gathering goes on
+    ASSERT_TRUE(waitForDisappearances(1)) << "Escape did not close The Input";
+    ASSERT_TRUE(popUpTrayMenu(*icon)) << "the tray menu did not open";
+    expectCtrlQQuitsAtOnce(hands);
 }
 
 TEST_F(SwiskyAppDesktopTest, KilledWhileTheInputIsShownLeavesNoGrabBehind) {

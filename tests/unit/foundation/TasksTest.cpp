@@ -75,6 +75,33 @@ TEST(ThreadPool, WorkThatThrowsFinishesItsTaskAndLeavesTheWorkerRunning) {
     EXPECT_TRUE(ranAfter);
 }
 
+// Quitting waits for no work: stopping drops what is queued, and what comes later, without running
+// it (whoever waits for it goes on), cancels what runs and says that something still runs.
+TEST(ThreadPool, StoppingDropsQueuedWorkCancelsRunningWorkAndSaysWhetherAnyRuns) {
+    ThreadPool pool(1);
+    std::atomic<bool> started{false}, release{false};
+    auto running = pool.run(TaskPriority::high, [&](const TaskHandle&) {
+        started = true;
+        while (!release) std::this_thread::yield();
+    });
+    while (!started) std::this_thread::yield();
+    std::atomic<int> ran{0};
+    auto queued = pool.run(TaskPriority::high, [&](const TaskHandle&) { ++ran; });
+    EXPECT_TRUE(pool.stop()) << "the first task still runs";
+    auto later = pool.run(TaskPriority::high, [&](const TaskHandle&) { ++ran; });
+    for (const auto& task : {queued, later}) {
+        EXPECT_TRUE(task->isFinished());
+        EXPECT_TRUE(task->isCancelled());
+        task->wait();
+    }
+    EXPECT_TRUE(running->isCancelled());
+    EXPECT_FALSE(running->isFinished());
+    release = true;
+    running->wait();
+    EXPECT_FALSE(pool.stop()) << "nothing runs any more";
+    EXPECT_EQ(ran, 0);
+}
+
 TEST(Tasks, RunConcurrentlyRethrowsOnlyAfterEveryJobHasEnded) {
     // The caller runs the first job and throws while a worker still runs the second, whose state
     // lives in this frame: the call must not leave before it ends.
