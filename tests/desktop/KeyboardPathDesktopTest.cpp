@@ -178,15 +178,17 @@ TEST_F(KeyboardPathDesktopTest, AnEscapeRightAfterTheShortcutClosesTheInput) {
 // With "Don't flush The Input" on, the text kept from the last opening is selected at the next, which
 // a person opens with Shift still down: the synthesised select-all must not carry it.
 TEST_F(KeyboardPathDesktopTest, TheKeptTextIsSelectedWhenTheShortcutOpensTheInput) {
-    theInput->dontFlushTheInput = true;
     struct Flush {
         TheInput& input;
         ~Flush() { input.dontFlushTheInput = false; }
     } flushAgain{*theInput};
     Hands hands;
+    // Kept from here on: switched on once the word is in, so that no select-all of this opening
+    // (on a loaded machine it may come after the first letter) selects part of it.
     pressShortcut(hands, {120ms, 10ms}).wait(50ms).type("save", 30ms).perform();
     ASSERT_TRUE(opensWithin(1));
     ASSERT_TRUE(waitUntil([&] { return theInput->value.get() == "save"; }, 2s)) << theInput->value.get();
+    theInput->dontFlushTheInput = true;
     hands.down("Escape").up("Escape").perform();
     ASSERT_TRUE(closesWithin());
     for (auto hold : {80ms, 250ms}) {
