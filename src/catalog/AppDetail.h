@@ -7,7 +7,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "catalog/AppFamily.h"
+#include "common/AppFamily.h"
 #include "catalog/SpecialAXAttribute.h"
 
 namespace swisky {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalog/AppFamily.h"
+#include "common/AppFamily.h"
 #include "common/VimEngineMoveStyle.h"
 
 namespace swisky {
