@@ -88,6 +88,14 @@ bool popUpTrayMenu(CGPoint icon) {
     return waitUntil([] { return !anotherClientCanGrabTheKeyboard(); }, 5s);
 }
 
+// Whether one of the process's windows shows the tray menu: visible, taller than the tray's icons and
+// not the screen-wide canvas a compositor keeps mapped.
+bool trayMenuShown(qint64 pid) {
+    for (const CGRect& frame : visibleWindowFramesOf(pid))
+        if (frame.height() > 48 && frame.width() < 800) return true;
+    return false;
+}
+
 constexpr const char* kPanelTitle = "^Swisky$";
 
 void pressToggleShortcut() { pressKey(kVirtualKeySpace, kCGEventFlagMaskCommand | kCGEventFlagMaskShift); }
@@ -426,6 +434,40 @@ TEST_F(SwiskyAppDesktopTest, TheTrayMenusKeysActAndQuitLetsGoAtOnce) {
 
     ASSERT_TRUE(popUpTrayMenu(*icon)) << "the tray menu did not open again";
     expectCtrlQQuitsAtOnce(hands);
+}
+
+// The tray menu opened with a click (right or left) while The Input is shown: The Input closes, and
+// the menu keeps the keyboard (its grab replaced The Input's on the same connection, and The Input
+// letting go must not end it): Escape closes the menu and the keyboard is free again.
+TEST_F(SwiskyAppDesktopTest, TheTrayMenuOpenedOverTheInputKeepsTheKeyboard) {
+    if (!runTool("which", {"trayer"})) GTEST_SKIP() << "no system tray program (trayer) installed";
+    SystemTray tray;
+    auto icon = iconInTray(tray);
+    ASSERT_TRUE(icon) << "Swisky's icon did not show in the tray";
+    Hands hands;
+    int openings = 0;
+    for (const char* button : {"3", "1"}) {
+        SCOPED_TRACE(std::string("button ") + button);
+        hands.down("Control_L").wait(20ms).down("Shift_L").wait(20ms).down("space").wait(150ms).up("space");
+        hands.wait(10ms).up("Shift_L").wait(15ms).up("Control_L").perform();
+        ++openings;
+        ASSERT_TRUE(waitForAppearances(openings)) << "the shortcut did not open The Input";
+
+        ASSERT_TRUE(runTool("xdotool", {"mousemove", std::to_string(int(icon->x)), std::to_string(int(icon->y)),
+                                        "mousedown", button, "sleep", "0.12", "mouseup", button}));
+        ASSERT_TRUE(waitForDisappearances(openings)) << "The Input stayed open over the tray menu";
+        // The keyboard passes from The Input to the menu: free for a moment at most, then the menu's.
+        ASSERT_TRUE(waitUntil([&] { return trayMenuShown(swisky.processId()); }, 5s)) << "the tray menu did not open";
+        ASSERT_TRUE(waitUntil([] { return !anotherClientCanGrabTheKeyboard(); }, 5s)) << "the tray menu has no keyboard";
+        // Nor let go a moment later, when The Input's closing has run its course.
+        EXPECT_FALSE(waitUntil(anotherClientCanGrabTheKeyboard, 1s)) << "the open tray menu lost the keyboard";
+
+        hands.down("Escape").wait(60ms).up("Escape").perform();
+        EXPECT_TRUE(waitUntil([&] { return !trayMenuShown(swisky.processId()); }, 5s)) << "Escape did not close the menu";
+        EXPECT_TRUE(waitUntil(anotherClientCanGrabTheKeyboard, 5s)) << "the keyboard stayed grabbed";
+        ASSERT_TRUE(SampleApp::shared().activate());
+    }
+    EXPECT_TRUE(swiskyRuns());
 }
 
 // Quitting while an opening's gathering still waits on an application that does not answer (stopped

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
@@ -67,6 +68,15 @@ xcb_window_t focusWindow(xcb_connection_t* c) {
     return focus;
 }
 
+// A menu of ours opened over the window (the tray menu, say) grabs the keyboard on this same
+// connection, replacing our grab; an ungrab now would end the menu's. The keyboard goes to the menu
+// instead: the server lets that grab go by itself once the menu is closed and unmapped.
+bool handOverToOpenMenu() {
+    QWidget* menu = QApplication::activePopupWidget();
+    if (!menu || !menu->isVisible() || !menu->windowHandle()) return false;
+    return menu->windowHandle()->setKeyboardGrabEnabled(true);
+}
+
 }  // namespace
 
 bool begin(QWidget* window) {
@@ -91,7 +101,7 @@ bool begin(QWidget* window) {
 void end() {
     if (!grab.ours) return;
     if (xcb_connection_t* c = connection()) {
-        xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
+        if (!handOverToOpenMenu()) xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
         xcb_flush(c);
     }
     if (grab.window && QApplication::activeWindow() == grab.window) QApplication::setActiveWindow(nullptr);
