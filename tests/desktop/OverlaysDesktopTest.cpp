@@ -46,6 +46,19 @@ protected:
         return CGRectMake(topLeft.minX(), screen.height() - topLeft.maxY(), topLeft.width(), topLeft.height());
     }
 
+    // A canvas over the whole screen with one Target on a top-left frame, as the screen shows it.
+    QImage screenshotWithTargetOver(const CGRect& topLeft, bool primary, const std::string& name) {
+        Canvas canvas;
+        canvas.setFrame(screen, true);
+        canvas.orderFrontRegardless();
+        canvas.addSubview(new TargetView(canvasFrameOf(topLeft), primary));
+        canvas.orderFrontRegardless();
+        runEventsFor(kDrawTime);
+        QImage shown(QString::fromStdString(saveScreenshot(name)));
+        canvas.orderOut();
+        return shown;
+    }
+
     std::optional<QtPanelsInstalled> panels;
     CGRect screen;
 };
@@ -64,14 +77,7 @@ TEST_F(OverlaysDesktopTest, TargetOutlinesLineUpWithTheControlsAndLeaveThemVisib
     auto save = SampleApp::shared().frameOf("Save");
     ASSERT_TRUE(save);
     QImage before = screenshot("overlays-before-targets");
-
-    Canvas canvas;
-    canvas.setFrame(screen, true);
-    canvas.orderFrontRegardless();
-    canvas.addSubview(new TargetView(canvasFrameOf(*save), false));
-    canvas.orderFrontRegardless();
-    runEventsFor(kDrawTime);
-    QImage after = screenshot("overlays-targets-over-sample");
+    QImage after = screenshotWithTargetOver(*save, false, "overlays-targets-over-sample");
     ASSERT_FALSE(after.isNull());
 
     const int left = int(std::lround(save->minX())), midY = int(std::lround(save->midY()));
@@ -83,7 +89,6 @@ TEST_F(OverlaysDesktopTest, TargetOutlinesLineUpWithTheControlsAndLeaveThemVisib
     EXPECT_TRUE(isNear(after.pixel(left + 5, midY), before.pixel(left + 5, midY))) << "the control shows inside";
     EXPECT_TRUE(isNear(after.pixel(midX, midY), before.pixel(midX, midY)));
 
-    canvas.orderOut();
     Settings::targetsColor().set(TargetsColor::findHighlight);
 }
 
@@ -95,16 +100,8 @@ TEST_F(OverlaysDesktopTest, ThePrimaryTargetStandsOutAndLeavesItsLabelReadable) 
     auto save = SampleApp::shared().frameOf("Save");
     ASSERT_TRUE(save);
     QImage before = screenshot("overlays-before-primary-target");
-
-    Canvas canvas;
-    canvas.setFrame(screen, true);
-    canvas.orderFrontRegardless();
-    canvas.addSubview(new TargetView(canvasFrameOf(*save), true));
-    canvas.orderFrontRegardless();
-    runEventsFor(kDrawTime);
-    QImage after = screenshot("overlays-primary-target-over-sample");
+    QImage after = screenshotWithTargetOver(*save, true, "overlays-primary-target-over-sample");
     ASSERT_FALSE(after.isNull());
-    canvas.orderOut();
 
     // The label's pixels and the button's face around them, as they were before.
     const QRect target = QRectF(save->minX(), save->minY(), save->width(), save->height()).toAlignedRect();
