@@ -6,6 +6,7 @@
 #include "platform/Platform.h"
 #include "foundation/RunLoop.h"
 #include "platform/linux/atspi/AtspiElement.h"
+#include "platform/linux/atspi/AtspiLatePage.h"
 #include "platform/linux/atspi/AtspiLayoutPrompt.h"
 #include "platform/linux/atspi/AtspiNodeAttributes.h"
 #include "platform/linux/atspi/AtspiReply.h"
@@ -13,7 +14,6 @@
 #include "platform/linux/atspi/AtspiSnapshotBuilder.h"
 #include "platform/linux/atspi/AtspiTrustWatcher.h"
 #include "platform/linux/x11/X11Connection.h"
-#include "platform/linux/atspi/AtspiLatePage.h"
 
 namespace swisky {
 

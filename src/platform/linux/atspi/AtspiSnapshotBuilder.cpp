@@ -9,6 +9,7 @@
 #include <QDBusObjectPath>
 
 #include "platform/linux/atspi/AtspiFrames.h"
+#include "platform/linux/atspi/AtspiLatePage.h"
 #include "platform/linux/atspi/AtspiLayoutPrompt.h"
 #include "platform/linux/atspi/AtspiListSlice.h"
 #include "platform/linux/atspi/AtspiNodeAttributes.h"
@@ -17,7 +18,6 @@
 #include "platform/linux/atspi/AtspiRoles.h"
 #include "platform/linux/atspi/AtspiShownTexts.h"
 #include "platform/linux/atspi/AtspiWalk.h"
-#include "platform/linux/atspi/AtspiLatePage.h"
 
 namespace swisky {
 
