@@ -146,7 +146,6 @@ CGEventRef keyDownMonitorHandler(const CGEventRef& event) {
     auto& core = AppCore::shared();
     if (!core.swiskyEngine || !core.theInput) return event;
     if (!core.theInput->isVisible()) return event;
-    if (core.theInput->dropsLateSelectAll(*combination)) return nullptr;
     return handleKeyCombination(*combination, *core.swiskyEngine, *core.theInput) ? nullptr : event;
 }
 

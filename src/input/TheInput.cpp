@@ -1,6 +1,7 @@
 #include "input/TheInput.h"
 
 #include <chrono>
+#include <optional>
 
 #include "core/AppCore.h"
 #include "display/DisplayAccessibilityReads.h"
@@ -8,7 +9,7 @@
 #include "engine/SwiskyEngine.h"
 #include "input/ClampedOrigin.h"
 #include "input/EventTapController.h"
-#include "input/KeyCombinationAdaptor.h"
+#include "input/InputTextField.h"
 #include "input/Preloading.h"
 #include "input/TheInputView.h"
 #include "platform/Events.h"
@@ -158,26 +159,14 @@ void TheInput::placeAboveMouse() {
 
 void TheInput::setFrameOrigin(CGPoint origin) { panel_->setFrame({origin, panel_->frame().size}, false); }
 
-// The Input is key by now, so the select-all reaches its own field.
-void TheInput::selectKeptText() {
-    KeyCombination selectAll(LayoutKey::a, {.command = true}, KeyCombinationAction::both);
-    auto events = KeyCombinationAdaptor::toCGEvents(selectAll);
-    if (events.empty()) return;
-    selectAllAwaited_ = value.get();
-    for (const auto& event : events) CGEventPost(CGEventTapLocation::hid, event);
-}
-
-bool TheInput::dropsLateSelectAll(const KeyCombination& pressed) {
-    if (!selectAllAwaited_ || !(pressed == KeyCombination(LayoutKey::a, {.command = true}))) return false;
-    const bool typedMeanwhile = *selectAllAwaited_ != value.get();
-    selectAllAwaited_.reset();
-    return typedMeanwhile;
-}
+// Selected in the field itself, not by a posted select-all: posted keys queue behind what the user
+// types after the shortcut and would select that instead. Nothing typed can come before this: the
+// keys wait for the show to return.
+void TheInput::selectKeptText() { view_->textField().lineEdit().selectAll(); }
 
 void TheInput::hide() {
     if (!panel_->isVisible()) return;
     ++openingsEnded_;
-    selectAllAwaited_.reset();
     if (auto& task = preloadingTask()) task->cancel();
     // Flushed before the reset: the live search of the empty text orders the canvas front again,
     // and the reset must be the last word on it.

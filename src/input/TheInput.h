@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,7 +13,6 @@
 #include "foundation/Geometry.h"
 #include "foundation/Setting.h"
 #include "foundation/Tasks.h"
-#include "input/KeyCombination.h"
 
 namespace swisky {
 
@@ -66,11 +64,6 @@ public:
     // Escape in the text field.
     void cancelOperation();
 
-    // Whether a key-down is our own select-all of the kept text arriving after the user has typed
-    // (keys typed quickly reach the field before it): it must not select what was typed, so it is
-    // dropped. The first Command-A after a show answers for the posted one, whoever pressed it.
-    bool dropsLateSelectAll(const KeyCombination& pressed);
-
     Panel& panel() { return *panel_; }
     const Panel& panel() const { return *panel_; }
     TheInputView& view() { return *view_; }
@@ -94,8 +87,6 @@ private:
     // The last read of the focused input; The Input waits for it when it goes, so that no read of
     // it outlives the platform.
     Task focusedInputRead_;
-    // The text kept when the select-all went out, until that select-all arrives.
-    std::optional<std::string> selectAllAwaited_;
 };
 
 }  // namespace swisky

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <random>
+#include <thread>
 
 #include <QLineEdit>
 
@@ -128,6 +129,31 @@ TEST_F(KeyboardPathDesktopTest, EveryOpeningAnswersWhicheverWayTheOneBeforeWasCl
     EXPECT_EQ(appearances, 20);
 }
 
+// The application under The Input stays the active one through every opening: neither the
+// shortcut's grab nor The Input's may tell its toolkit, even for a moment, that it lost the focus
+// (its title bar would flicker, its autocompletion lists and popups would close).
+TEST_F(KeyboardPathDesktopTest, TheFrontWindowStaysActiveThroughEveryOpening) {
+    std::mt19937 random(27);
+    auto between = [&](int low, int high) { return milliseconds(std::uniform_int_distribution(low, high)(random)); };
+    Hands hands;
+    std::vector<int> dropped;
+    for (int opening = 1; opening <= 12; ++opening) {
+        auto before = app().activations().size();
+        pressShortcut(hands, {between(80, 300), between(0, 20)}).perform();
+        ASSERT_TRUE(opensWithin(opening)) << "opening " << opening;
+        if (opening % 2 == 1) pressShortcut(hands, {between(80, 300), between(0, 20)});
+        else hands.down("Escape").wait(between(40, 120)).up("Escape");
+        hands.perform();
+        ASSERT_TRUE(closesWithin()) << "closing " << opening;
+        runEventsFor(100ms);
+        auto lines = app().activations();
+        if (std::find(lines.begin() + static_cast<long>(before), lines.end(), "active False") != lines.end())
+            dropped.push_back(opening);
+    }
+    EXPECT_EQ(dropped, std::vector<int>{}) << "openings during which the sample's window went inactive";
+    EXPECT_TRUE(sampleIsActive());
+}
+
 // Keys a person types right after the shortcut, or still holding it, go to The Input: none reaches
 // the application, none is lost.
 TEST_F(KeyboardPathDesktopTest, KeysTypedRightAfterTheShortcutGoToTheInput) {
@@ -175,33 +201,55 @@ TEST_F(KeyboardPathDesktopTest, AnEscapeRightAfterTheShortcutClosesTheInput) {
     }
 }
 
-// With "Don't flush The Input" on, the text kept from the last opening is selected at the next, which
-// a person opens with Shift still down: the synthesised select-all must not carry it.
-TEST_F(KeyboardPathDesktopTest, TheKeptTextIsSelectedWhenTheShortcutOpensTheInput) {
+// With "Don't flush The Input" on, the text kept from the last opening is selected at the next, so
+// that a word typed at once after the shortcut replaces it, and Return
+// clicks what the new word finds.
+TEST_F(KeyboardPathDesktopTest, AWordTypedAtOnceReplacesTheKeptText) {
+    theInput->dontFlushTheInput = true;
     struct Flush {
         TheInput& input;
         ~Flush() { input.dontFlushTheInput = false; }
     } flushAgain{*theInput};
     Hands hands;
-    // Kept from here on: switched on once the word is in, so that no select-all of this opening
-    // (on a loaded machine it may come after the first letter) selects part of it.
     pressShortcut(hands, {120ms, 10ms}).wait(50ms).type("save", 30ms).perform();
     ASSERT_TRUE(opensWithin(1));
     ASSERT_TRUE(waitUntil([&] { return theInput->value.get() == "save"; }, 2s)) << theInput->value.get();
-    theInput->dontFlushTheInput = true;
     hands.down("Escape").up("Escape").perform();
     ASSERT_TRUE(closesWithin());
-    for (auto hold : {80ms, 250ms}) {
-        SCOPED_TRACE(hold.count());
-        int opening = appearances + 1;
-        pressShortcut(hands, {hold, 15ms}).perform();
-        ASSERT_TRUE(opensWithin(opening));
-        auto& field = theInput->view().textField().lineEdit();
-        EXPECT_TRUE(waitUntil([&] { return field.selectedText() == "save"; }, 2s))
-            << "selected: \"" << field.selectedText().toStdString() << "\"";
-        hands.down("Escape").up("Escape").perform();
-        ASSERT_TRUE(closesWithin());
+    // The opening's work may hold the main thread a while (a loaded machine, a slow application):
+    // the keys typed meanwhile wait in the server and come in all at once when it is done.
+    struct Case {
+        const char* name;
+        milliseconds mainThreadHeld;
+    };
+    const Case cases[] = {{"a quiet main thread", 0ms}, {"the opening holding the main thread 150 ms", 150ms}};
+    constexpr int kTries = 4;
+    std::string kept = "save";
+    int replaced = 0;
+    for (const auto& c : cases) {
+        for (int i = 0; i < kTries; ++i) {
+            const std::string word = kept == "save" ? "open" : "save";
+            SCOPED_TRACE(std::string(c.name) + ", try " + std::to_string(i));
+            int opening = appearances + 1;
+            auto since = app().activations().size();
+            registry().removeAllHandlers();
+            registry().onKeyDown(toggleWith(), [open = toggleShortcutKeyDown(engine, theInput), held = c.mainThreadHeld] {
+                open();
+                std::this_thread::sleep_for(held);
+            });
+            pressShortcut(hands, {90ms, 0ms}).type(word).perform();
+            ASSERT_TRUE(opensWithin(opening));
+            if (waitUntil([&] { return theInput->value.get() == word; }, 2s)) ++replaced;
+            else ADD_FAILURE() << "The Input holds \"" << theInput->value.get() << "\" instead of \"" << word << "\"";
+            ASSERT_TRUE(waitUntil([&] { return !theInput->showPreloading.get() && engine->primaryTarget(); }, 5s));
+            hands.down("Return").wait(40ms).up("Return").perform();
+            const std::string button = word == "save" ? "Save" : "Open";
+            EXPECT_TRUE(app().waitForNewActivation("button " + button, since)) << "Return did not click " << button;
+            ASSERT_TRUE(closesWithin());
+            kept = theInput->value.get();
+        }
     }
+    EXPECT_EQ(replaced, kTries * int(std::size(cases)));
 }
 
 // The double-click row, Ctrl+Alt+Super+Return, let go of as hands do: the modifiers come up a few

@@ -194,33 +194,6 @@ TEST_F(KeyDispatchTest, TheMonitorActsOnlyWhileTheInputIsShownAndOnKeysItKnows) 
     EXPECT_EQ(keyDownMonitorHandler(down), down) << "let through before the core has an engine";
 }
 
-// The select-all posted for a kept text reaches the field after keys typed quickly: it then selects
-// what was typed, and the next letter would replace it. Late, it is dropped; in time, it selects.
-TEST_F(KeyDispatchTest, TheKeptTextsSelectAllArrivingAfterTypedKeysIsDropped) {
-    theInput->hide();
-    theInput->dontFlushTheInput = true;
-    theInput->value = "kept";
-    auto selectAll = [] { return KeyCombinationAdaptor::toCGEvent(key(LayoutKey::a, kCommand), true); };
-
-    theInput->show("", true);
-    theInput->value = "sav";  // typed before the posted select-all came back
-    EXPECT_EQ(keyDownMonitorHandler(selectAll()), nullptr) << "the late select-all would select what was typed";
-    auto own = selectAll();
-    EXPECT_EQ(keyDownMonitorHandler(own), own) << "the user's own select-all afterwards goes to the field";
-
-    theInput->hide();
-    theInput->show("", true);
-    auto inTime = selectAll();
-    EXPECT_EQ(keyDownMonitorHandler(inTime), inTime) << "nothing typed yet: it selects the kept text";
-
-    theInput->hide();
-    theInput->dontFlushTheInput = false;
-    theInput->show("", true);
-    theInput->value = "sav";
-    auto flushed = selectAll();
-    EXPECT_EQ(keyDownMonitorHandler(flushed), flushed) << "no select-all went out, so none is awaited";
-}
-
 TEST_F(KeyDispatchTest, HeldDownArrowMovesOncePerRepeat) {
     for (int repeat = 0; repeat < 5; ++repeat) handleKeyCombination(key(LayoutKey::downArrow), recorder, *theInput);
     EXPECT_EQ(recorder.calls.size(), 5u);

@@ -117,19 +117,23 @@ TEST_F(TheInputShowingTest, TheInputStaysInFrontOfTheTargetsAndTheHaze) {
     EXPECT_EQ(ours.front(), theInput->panel().windowNumber()) << "front to back: The Input first";
 }
 
-TEST_F(TheInputShowingTest, KeptTextIsSelectedByASynthesisedSelectAllAtEachOpening) {
+// The kept text is selected by the time show returns, so that the first key typed after the shortcut
+// replaces it; no select-all is posted, which would reach the field after keys typed quickly.
+TEST_F(TheInputShowingTest, KeptTextIsSelectedAsTheInputShows) {
+    theInput->value = "kept";
     theInput->show("", true);
-    EXPECT_EQ(selectAllsPosted(), 0u);
+    EXPECT_FALSE(lineEdit().hasSelectedText()) << "flushing on: nothing to select";
     theInput->hide();
 
     theInput->dontFlushTheInput = true;
+    theInput->value = "save";
     theInput->show("", true);
-    EXPECT_EQ(selectAllsPosted(), 1u);
+    EXPECT_EQ(lineEdit().selectedText(), "save");
+    lineEdit().deselect();
     theInput->hide();
-    theInput->show("x", false);
-    EXPECT_EQ(selectAllsPosted(), 2u);
-    auto events = sim->postedEvents();
-    EXPECT_EQ(events.back().type, CGEventType::keyUp) << "the key goes up again";
+    theInput->show("hello, world!", false);
+    EXPECT_EQ(lineEdit().selectedText(), "hello, world!") << "the text shown without placing is selected too";
+    EXPECT_EQ(selectAllsPosted(), 0u);
 }
 
 TEST_F(TheInputShowingTest, LosingKeyStatusOrCancellingHidesIt) {
