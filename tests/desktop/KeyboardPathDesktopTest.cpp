@@ -4,10 +4,16 @@
 #include <random>
 #include <thread>
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
 
 #include "DesktopTestSupport.h"
 #include "Hands.h"
+#include "X11Grabs.h"
 #include "TheInputWiring.h"
 #include "core/AppCore.h"
 #include "core/ToggleWith.h"
@@ -250,6 +256,66 @@ TEST_F(KeyboardPathDesktopTest, AWordTypedAtOnceReplacesTheKeptText) {
         }
     }
     EXPECT_EQ(replaced, kTries * int(std::size(cases)));
+}
+
+// The search field's own context menu takes the keyboard while it is open; once it closes, however
+// it closes, The Input holds the keyboard again: letters go to it, none to the application, and
+// Escape closes it.
+TEST_F(KeyboardPathDesktopTest, TheInputHoldsTheKeyboardAgainAfterItsContextMenu) {
+    QGuiApplication::clipboard()->setText("pasted");
+    auto menuItem = [](const QString& text) -> std::optional<QPoint> {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return std::nullopt;
+        for (QAction* action : menu->actions())
+            if (action->text().remove('&').startsWith(text)) return menu->mapToGlobal(menu->actionGeometry(action).center());
+        return std::nullopt;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Hands&)> close;
+    };
+    const Case cases[] = {
+        {"Escape", [](Hands& hands) { hands.down("Escape").wait(60ms).up("Escape").perform(); }},
+        {"Select All clicked",
+         [&](Hands&) {
+             auto item = menuItem("Select All");
+             ASSERT_TRUE(item) << "no Select All in the menu";
+             ASSERT_TRUE(runTool("xdotool", {"mousemove", std::to_string(item->x()), std::to_string(item->y()),
+                                             "mousedown", "1", "sleep", "0.08", "mouseup", "1"}));
+         }},
+        {"p for Paste", [](Hands& hands) { hands.down("p").wait(50ms).up("p").perform(); }},
+    };
+    Hands hands;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int opening = appearances + 1;
+        pressShortcut(hands, {120ms, 10ms}).wait(20ms).type("sa", 40ms).perform();
+        ASSERT_TRUE(opensWithin(opening));
+        ASSERT_TRUE(waitUntil([&] { return theInput->value.get() == "sa"; }, 2s)) << theInput->value.get();
+
+        auto& field = theInput->view().textField().lineEdit();
+        QPoint spot = field.mapToGlobal(field.rect().center());
+        ASSERT_TRUE(runTool("xdotool", {"mousemove", std::to_string(spot.x()), std::to_string(spot.y()), "mousedown",
+                                        "3", "sleep", "0.1", "mouseup", "3"}));
+        ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget() != nullptr; }, 2s)) << "no context menu";
+        runEventsFor(100ms);
+        c.close(hands);
+        ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget() == nullptr; }, 2s)) << "the menu stayed";
+        ASSERT_TRUE(theInput->isVisible());
+        EXPECT_TRUE(waitUntil([] { return !anotherClientCanGrabTheKeyboard(); }, 1s)) << "nobody holds the keyboard";
+
+        const std::string before = theInput->value.get();
+        hands.type("ve", 30ms).perform();
+        EXPECT_TRUE(waitUntil([&] { return theInput->value.get().ends_with("ve") && theInput->value.get() != before; }, 2s))
+            << "The Input holds \"" << theInput->value.get() << "\"";
+        hands.down("Escape").wait(50ms).up("Escape").perform();
+        EXPECT_TRUE(closesWithin()) << "Escape did not close The Input";
+        if (theInput->isVisible()) theInput->hide();
+        runEventsFor(kQuietTime);
+        EXPECT_EQ(textTheSampleGot(), std::vector<std::string>{}) << "keys went to the application";
+        logged = app().activations().size();
+        ASSERT_TRUE(app().activate());
+    }
 }
 
 // The double-click row, Ctrl+Alt+Super+Return, let go of as hands do: the modifiers come up a few

@@ -2,6 +2,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QWidget>
@@ -54,6 +55,35 @@ void installRedirect() {
     qApp->installNativeEventFilter(redirect.get());
 }
 
+// Qt lets go of the keyboard when one of our popups closes (the search field's context menu): on
+// this same connection, that ends our grab too, and the keys would go to the application under us.
+// Once the last popup is gone, the keyboard is taken again on the window we had it on.
+class PopupCloseWatch final : public QObject {
+public:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() != QEvent::Hide || !grab.ours || !object->isWidgetType()) return false;
+        auto* widget = static_cast<QWidget*>(object);
+        if (widget->isWindow() && widget->windowType() == Qt::Popup && !QApplication::activePopupWidget()) takeBack();
+        return false;
+    }
+
+private:
+    static void takeBack() {
+        xcb_connection_t* c = connection();
+        if (!c) return;
+        xcb_grab_keyboard(c, 0, grab.grabWindow, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+        xcb_flush(c);
+        if (grab.window && QApplication::activeWindow() != grab.window) QApplication::setActiveWindow(grab.window);
+    }
+};
+
+void installPopupCloseWatch() {
+    static std::unique_ptr<PopupCloseWatch> watch;
+    if (watch || !qApp) return;
+    watch = std::make_unique<PopupCloseWatch>();
+    qApp->installEventFilter(watch.get());
+}
+
 xcb_window_t focusWindow(xcb_connection_t* c) {
     xcb_window_t focus = XCB_NONE;
     if (auto* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)) {
@@ -83,6 +113,7 @@ bool begin(QWidget* window) {
     xcb_connection_t* c = connection();
     if (!c || !window) return false;
     installRedirect();
+    installPopupCloseWatch();
     const xcb_window_t ours = static_cast<xcb_window_t>(window->winId());
     // Our own window never has the focus; if it does (a grab left over), keep the one we had.
     xcb_window_t target = focusWindow(c);
