@@ -196,7 +196,7 @@ TEST_F(TheInputDesktopTest, HoldingDownArrowMovesOncePerRepeat) {
     EXPECT_TRUE(theInput->isVisible());
 }
 
-TEST_F(TheInputDesktopTest, KeptTextIsSelectedByTheSynthesisedSelectAll) {
+TEST_F(TheInputDesktopTest, KeptTextIsSelectedAtTheOpening) {
     theInput->dontFlushTheInput = true;
     open();
     type("save");
