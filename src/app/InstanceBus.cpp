@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "app/CommandLine.h"
+#include "app/InstanceBusState.h"
 #include "foundation/RunLoop.h"
 
 Q_LOGGING_CATEGORY(swiskyInstance, "swisky.instance")
@@ -23,11 +24,6 @@ namespace {
 
 constexpr int kForwardTimeoutMs = 3000;
 constexpr qsizetype kMaxURLsPerCall = 16;
-
-// One request from another process: URLs to open, or a reopen when there are none.
-struct Request {
-    std::vector<std::string> urls;
-};
 
 // The accepted URLs of a call: the list and each URL are bounded.
 std::vector<std::string> acceptedURLs(const QStringList& urls) {
@@ -44,46 +40,6 @@ std::vector<std::string> acceptedURLs(const QStringList& urls) {
 
 }  // namespace
 
-// Shared by the bus thread, which offers requests, and the main thread, which carries out the newest.
-struct InstanceBus::State {
-    std::mutex mutex;
-    std::optional<Request> newest;
-    bool wakeQueued = false;
-    std::function<void(std::vector<std::string>)> urlsReceived;
-    std::function<void()> reopenReceived;
-
-    // Bus thread. At most one wake of the main thread is queued; a later request replaces the one
-    // it will find.
-    static void offer(const std::shared_ptr<State>& self, Request request) {
-        {
-            std::lock_guard lock(self->mutex);
-            self->newest = std::move(request);
-            if (std::exchange(self->wakeQueued, true)) return;
-        }
-        RunLoop::main().runSoon([self] { carryOutNewest(*self); });
-    }
-
-    // Main thread.
-    static void carryOutNewest(State& self) {
-        std::optional<Request> request;
-        std::function<void(std::vector<std::string>)> urlsReceived;
-        std::function<void()> reopenReceived;
-        {
-            std::lock_guard lock(self.mutex);
-            request = std::exchange(self.newest, std::nullopt);
-            self.wakeQueued = false;
-            urlsReceived = self.urlsReceived;
-            reopenReceived = self.reopenReceived;
-        }
-        if (!request) return;
-        if (!request->urls.empty()) {
-            if (urlsReceived) urlsReceived(std::move(request->urls));
-        } else if (reopenReceived) {
-            reopenReceived();
-        }
-    }
-};
-
 // The object on the bus. It lives on a thread of its own, so that calls are answered there.
 class InstanceBusObject final : public QObject {
     Q_OBJECT
@@ -94,9 +50,9 @@ public:
 public slots:
     Q_SCRIPTABLE void OpenURLs(const QStringList& urls) {
         auto accepted = acceptedURLs(urls);
-        if (!accepted.empty()) InstanceBus::State::offer(state_, Request{std::move(accepted)});
+        if (!accepted.empty()) InstanceBus::State::offer(state_, InstanceRequest{std::move(accepted)});
     }
-    Q_SCRIPTABLE void Reopen() { InstanceBus::State::offer(state_, Request{}); }
+    Q_SCRIPTABLE void Reopen() { InstanceBus::State::offer(state_, InstanceRequest{}); }
 
 private:
     std::shared_ptr<InstanceBus::State> state_;

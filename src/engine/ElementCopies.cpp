@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "common/CopyToPasteboard.h"
+#include "engine/CopyToPasteboard.h"
 
 namespace swisky {
 

@@ -1,6 +1,6 @@
 #include "engine/SwiskyEngine.h"
 
-#include "common/CopyToPasteboard.h"
+#include "engine/CopyToPasteboard.h"
 #include "engine/ElementDescription.h"
 #include "engine/PointerActions.h"
 

@@ -50,13 +50,9 @@ GlobalShortcutGrab GlobalShortcutRegistry::grabState(const std::string& name) co
     return found == entries_.end() ? GlobalShortcutGrab::none : found->second.state;
 }
 
-GlobalShortcutRegistry::Token GlobalShortcutRegistry::observeGrabState(std::function<void(const std::string&)> observer) {
-    auto token = nextToken_++;
-    observers_.emplace(token, std::move(observer));
-    return token;
+void GlobalShortcutRegistry::observeGrabState(std::function<void(const std::string&)> observer) {
+    observers_.push_back(std::move(observer));
 }
-
-void GlobalShortcutRegistry::removeGrabStateObserver(Token token) { observers_.erase(token); }
 
 bool GlobalShortcutRegistry::keyDown(const GlobalShortcut& shortcut) {
     if (!enabled_) return false;
@@ -114,7 +110,7 @@ void GlobalShortcutRegistry::release(Entry& entry) {
 void GlobalShortcutRegistry::setState(Entry& entry, GlobalShortcutGrab state) {
     entry.state = state;
     auto observers = observers_;
-    for (auto& [token, observer] : observers) observer(entry.name.name);
+    for (auto& observer : observers) observer(entry.name.name);
 }
 
 }  // namespace swisky

@@ -22,7 +22,6 @@ namespace swisky {
 class GlobalShortcutRegistry {
 public:
     using Handler = std::function<void()>;
-    using Token = std::uint64_t;
 
     explicit GlobalShortcutRegistry(std::shared_ptr<GlobalShortcutBackend> backend);
     ~GlobalShortcutRegistry();
@@ -44,8 +43,7 @@ public:
     // Where the name's shortcut stands; `taken` is what a recorder shows as already in use.
     GlobalShortcutGrab grabState(const std::string& name) const;
     // Called with the name each time its grab state may have changed.
-    Token observeGrabState(std::function<void(const std::string& name)> observer);
-    void removeGrabStateObserver(Token token);
+    void observeGrabState(std::function<void(const std::string& name)> observer);
 
     // A key of the desktop, as the backend reports it; also for key events that reach Swisky's own
     // windows while they hold the keyboard. Answers whether a handler ran.
@@ -70,8 +68,7 @@ private:
     bool enabled_ = true;
     std::map<std::string, Entry> entries_;
     std::set<std::int64_t> keysDown_;
-    std::map<Token, std::function<void(const std::string&)>> observers_;
-    Token nextToken_ = 1;
+    std::vector<std::function<void(const std::string&)>> observers_;
     std::shared_ptr<UserDefaults> defaults_;
     UserDefaults::Token defaultsToken_ = 0;
 };

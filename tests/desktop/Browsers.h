@@ -78,9 +78,11 @@ public:
             writeFirefoxPreferences(profile.toStdString() + "/user.js");
             arguments << "--no-remote" << "--new-instance" << "--profile" << profile;
         } else {
-            // Renderer accessibility is off unless forced; the sandbox refuses to run as root; the
-            // rest keeps it from reaching the network and from asking questions on first start.
-            arguments << "--force-renderer-accessibility" << "--no-sandbox" << ("--user-data-dir=" + profile)
+            // No flag for accessibility: on a desktop whose accessibility is switched on, as in the
+            // test session, Chromium puts its pages on the bus by itself (with it off, it stays off
+            // the bus even when forced). The sandbox refuses to run as root; the rest keeps it from
+            // reaching the network and from asking questions on first start.
+            arguments << "--no-sandbox" << ("--user-data-dir=" + profile)
                       << "--no-first-run" << "--no-default-browser-check" << "--disable-background-networking"
                       << "--disable-component-update" << "--disable-sync" << "--disable-gpu"
                       << "--password-store=basic";

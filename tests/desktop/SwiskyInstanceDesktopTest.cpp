@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -107,15 +108,30 @@ public:
     QProcess process;
 };
 
-// Counts The Input's openings of whichever Swisky runs, from the moment it is made.
+// Counts The Input's openings of whichever Swisky runs, from the moment it is made, and follows
+// whether it is shown.
 class Appearances {
 public:
-    Appearances() : token_(DistributedNotificationCenter::observe("SwiskyInputDidAppear", [this] { ++count; })) {}
-    ~Appearances() { DistributedNotificationCenter::removeObserver(token_); }
+    Appearances()
+        : appeared_(DistributedNotificationCenter::observe("SwiskyInputDidAppear", [this] { ++count, shown = true; })),
+          disappeared_(DistributedNotificationCenter::observe("SwiskyInputDidDisappear", [this] { shown = false; })) {}
+    ~Appearances() {
+        DistributedNotificationCenter::removeObserver(appeared_);
+        DistributedNotificationCenter::removeObserver(disappeared_);
+    }
     int count = 0;
+    bool shown = false;
+
+    // Closes The Input by URL and waits until it has gone.
+    bool close() {
+        QCoreApplication::processEvents();  // what was already said about it first
+        QDBusConnection::sessionBus().send(openURLsCall("swisky://closeTheInput"));
+        return waitUntil([this] { return !shown; }, kAnswerTime);
+    }
 
 private:
-    ObserverToken token_;
+    ObserverToken appeared_;
+    ObserverToken disappeared_;
 };
 
 // Started and its shortcut taken: the core runs and carries out URLs; the sample application is in
@@ -132,9 +148,7 @@ bool openAndCloseOnce(SwiskyProcess& swisky, Appearances& appearances) {
     if (!bus.send(openURLsCall("swisky://openTheInput?with=save"))) return false;
     if (!waitUntil([&] { return appearances.count > before; }, kAnswerTime)) return false;
     runEventsFor(1s);  // the gathering is back
-    bus.send(openURLsCall("swisky://closeTheInput"));
-    runEventsFor(500ms);
-    return swisky.runs();
+    return appearances.close() && swisky.runs();
 }
 
 // With no display to open, swisky says so in one line and ends with 1; usage errors stay 2; a
@@ -202,11 +216,9 @@ TEST(SwiskyInstanceDesktopTest, TwoHundredForwardersAtOnceAreAllAnswered) {
     ASSERT_TRUE(swisky.runs());
 
     // Swisky carries on: the next requests are carried out.
-    auto bus = QDBusConnection::sessionBus();
-    bus.send(openURLsCall("swisky://closeTheInput"));
+    ASSERT_TRUE(appearances.close()) << "The Input did not close";
     int before = appearances.count;
-    runEventsFor(300ms);
-    bus.send(openURLsCall("swisky://openTheInput?with=save"));
+    QDBusConnection::sessionBus().send(openURLsCall("swisky://openTheInput?with=save"));
     EXPECT_TRUE(waitUntil([&] { return appearances.count > before; }, 2s)) << "Swisky stopped carrying out URLs";
 }
 
@@ -246,15 +258,16 @@ TEST(SwiskyInstanceDesktopTest, ABurstOfBusCallsLeavesSwiskyAnsweringAndItsMemor
     std::cout << "ping answered " << answer.elapsed() << " ms after the burst\n";
 
     // The main thread is back: a close and an open are carried out.
-    bus.send(openURLsCall("swisky://closeTheInput"));
-    runEventsFor(300ms);
+    answer.restart();
+    ASSERT_TRUE(appearances.close()) << "no closing after the burst";
+    const auto closing = answer.elapsed();
     const int appeared = appearances.count;
     answer.restart();
     bus.send(openURLsCall("swisky://openTheInput?with=save"));
     EXPECT_TRUE(waitUntil([&] { return appearances.count > appeared; }, 2s)) << "no opening after the burst";
-    std::cout << "an opening came " << answer.elapsed() + 300 << " ms after the burst\n";
-    bus.send(openURLsCall("swisky://closeTheInput"));
-    runEventsFor(2s);
+    std::cout << "an opening came " << closing + answer.elapsed() << " ms after the burst\n";
+    ASSERT_TRUE(appearances.close());
+    runEventsFor(1500ms);  // the opening's gathering ends by its deadline
     const long after = residentKiB(swisky.pid());
     std::cout << "resident memory " << before / 1024 << " MB before the burst, " << after / 1024 << " MB after\n";
     EXPECT_LT(after - before, 20 * 1024);

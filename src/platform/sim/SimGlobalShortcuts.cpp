@@ -17,7 +17,6 @@ void SimGlobalShortcuts::press(const GlobalShortcut& shortcut, int repeats) {
 }
 
 GlobalShortcutGrab SimGlobalShortcuts::grab(const GlobalShortcut& shortcut) {
-    ++grabCalls_;
     if (unavailable_) return GlobalShortcutGrab::unavailable;
     if (std::find(takenByOthers_.begin(), takenByOthers_.end(), shortcut) != takenByOthers_.end())
         return GlobalShortcutGrab::taken;

@@ -18,9 +18,8 @@ public:
     void press(const GlobalShortcut& shortcut, int repeats = 0);
     // Set when there is no window system: every grab answers unavailable.
     void setUnavailable(bool unavailable) { unavailable_ = unavailable; }
-    // Grabs held now, in the order they were taken, and how often a grab was asked for.
+    // Grabs held now, in the order they were taken.
     const std::vector<GlobalShortcut>& grabs() const { return grabs_; }
-    int grabCalls() const { return grabCalls_; }
 
     // --- GlobalShortcutBackend
     void setKeyEvents(KeyEvents events) override { events_ = std::move(events); }
@@ -32,7 +31,6 @@ private:
     KeyEvents events_;
     std::vector<GlobalShortcut> takenByOthers_;
     std::vector<GlobalShortcut> grabs_;
-    int grabCalls_ = 0;
     bool unavailable_ = false;
 };
 

@@ -279,19 +279,6 @@ CGSize X11Connection::rootSize() {
     return {static_cast<double>(WidthOfScreen(screen)), static_cast<double>(HeightOfScreen(screen))};
 }
 
-bool X11Connection::hasXTest() const { return state_->xtest; }
-
-void X11Connection::fakeMotion(CGPoint point) {
-    std::lock_guard lock(state_->mutex);
-    if (state_->xtest)
-        XTestFakeMotionEvent(state_->display, -1, static_cast<int>(point.x), static_cast<int>(point.y), CurrentTime);
-}
-
-void X11Connection::fakeButton(unsigned button, bool down) {
-    std::lock_guard lock(state_->mutex);
-    if (state_->xtest) XTestFakeButtonEvent(state_->display, button, down ? True : False, CurrentTime);
-}
-
 void X11Connection::fakeKey(unsigned keyCode, bool down) {
     std::lock_guard lock(state_->mutex);
     if (state_->xtest) XTestFakeKeyEvent(state_->display, keyCode, down ? True : False, CurrentTime);

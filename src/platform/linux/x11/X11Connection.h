@@ -53,10 +53,7 @@ public:
     CGPoint pointer();
     CGSize rootSize();
 
-    // Synthesised input through XTest: at root coordinates, button numbers of X, X key codes.
-    bool hasXTest() const;
-    void fakeMotion(CGPoint point);
-    void fakeButton(unsigned button, bool down);
+    // Synthesised input through XTest, by X key code.
     void fakeKey(unsigned keyCode, bool down);
     void flush();
     // All of the input in one write: nothing else of ours reaches the server between its parts.

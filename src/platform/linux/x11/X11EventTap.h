@@ -21,8 +21,6 @@ public:
     void setEnabled(bool enabled) override;
     bool isEnabled() const override;
     void setSwallowsScrollWheel(bool swallow) override;
-    // Whether the scroll buttons are grabbed now.
-    bool holdsScrollWheel() const { return scrollGrab_ && scrollGrab_->isHeld(); }
 
     struct State;
 

@@ -18,7 +18,6 @@ public:
     // Takes or lets go of the buttons; answers whether they are held now (false when another
     // client already holds one of them).
     bool hold(bool hold);
-    bool isHeld() const { return held_; }
 
 private:
     struct State;

@@ -1,4 +1,4 @@
-#include "common/CopyToPasteboard.h"
+#include "engine/CopyToPasteboard.h"
 
 #include "platform/Workspace.h"
 

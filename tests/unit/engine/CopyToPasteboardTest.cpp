@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "common/CopyToPasteboard.h"
+#include "engine/CopyToPasteboard.h"
 #include "platform/Workspace.h"
 #include "support/SimTest.h"
 
