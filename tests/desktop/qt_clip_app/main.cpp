@@ -57,7 +57,7 @@ private:
     QWidget* makeScrollArea() {
         auto* content = new QWidget;
         auto* column = new QVBoxLayout(content);
-        for (int i = 1; i <= kItems; ++i) column->addWidget(new QPushButton(QString("Scroll %1").arg(i)));
+        for (int i = 1; i <= kItems; ++i) column->addWidget(new QPushButton(QString("Pane button %1").arg(i)));
         scroll_ = new QScrollArea;
         scroll_->setWidget(content);
         scroll_->setFixedHeight(160);
