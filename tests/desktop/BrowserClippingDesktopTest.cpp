@@ -81,14 +81,17 @@ protected:
         ASSERT_TRUE(browser_->isRunning());
     }
 
-    // Once the page is laid out for the bus: its menu and its boxes' controls are there.
+    // Once the page is laid out for the bus: its boxes' controls and its menu are there. One gathering
+    // of Firefox right after the page loaded (1 run in 4) lacked the menu's last button and cut the one
+    // above it, as a menu hiding a member would be; a menu that stays lost fails below.
     static std::optional<AccessibilityElementSet> gatherThePage() {
         std::optional<AccessibilityElementSet> elements;
         waitUntil([&] {
             elements = gatherAllElementsOf(browser_->pid(), kGatherTime);
             return elements && findTitled(*elements, Role::button, "Below the box") &&
-                   !startingWith(*elements, Role::button, "Scroll ").empty();
-        }, 30s);
+                   !startingWith(*elements, Role::button, "Scroll ").empty() &&
+                   findTitled(*elements, Role::button, "Delete row");
+        }, 20s);
         return elements;
     }
 
