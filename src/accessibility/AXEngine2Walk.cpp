@@ -37,14 +37,25 @@ bool clipsItsContent(Role role) {
            role == Role::window;
 }
 
-// The clip for a node's members: the node's own, narrowed by the node's frame when it clips. A frame
-// with no area is the toolkit knowing none (a group of zero height still shows its members).
-CGRect clipInside(const AccessibilityElement& record, const CGRect& clip) {
-    if (!clipsItsContent(record.role()) || record.size().width <= 0 || record.size().height <= 0) return clip;
-    return CGRectIntersection(clip, record.frame());
+// Where the role alone does not tell (a web page's table may let a menu hang below it, a web page's
+// group may scroll), the application's side says whether the container cuts its content.
+bool clipsItsContent(const AccessibilityElement& record, const AXUIElementRef& node) {
+    if (auto clips = attributeValue(node, kClipsContentAttribute).asBool()) return *clips;
+    return clipsItsContent(record.role());
 }
 
 bool hasArea(const CGRect& rect) { return rect.size.width > 0 && rect.size.height > 0; }
+
+// The clip for a node's members: the node's own, narrowed by the node's frame when it clips. A frame
+// with no area is the toolkit knowing none (a group of zero height still shows its members).
+CGRect clipInside(const AccessibilityElement& record, const AXUIElementRef& node, const CGRect& clip) {
+    if (!hasArea(record.frame()) || !clipsItsContent(record, node)) return clip;
+    return CGRectIntersection(clip, record.frame());
+}
+
+// A shown part a point across or less is the edge of a frame that meets the container's border (a
+// list's row scrolled just out of it), no control one can see.
+bool isWorthATarget(const CGRect& shown) { return shown.size.width > 1.0 && shown.size.height > 1.0; }
 
 bool isSkippedWithChildren(Role role) { return role == Role::button || role == Role::textArea; }
 bool isEnteredOnlyWithChildren(Role role) { return role == Role::button; }
@@ -134,7 +145,7 @@ AccessibilityElementSet AXEngine2::walkVisibleElements(const AXUIElementRef& roo
 
     auto includeShownPart = [&](const AccessibilityElement& record, const CGRect& clip) {
         auto shown = CGRectIntersection(clip, record.frame());
-        if (hasArea(shown)) result.append(record.withFrame(shown));
+        if (isWorthATarget(shown)) result.append(record.withFrame(shown));
     };
     auto enter = [&](const AXUIElementRef& node, const CGRect& clip) {
         if (entered.size() >= kMaximumEnteredNodes || !entered.insert(node).second) return;
@@ -147,9 +158,9 @@ AccessibilityElementSet AXEngine2::walkVisibleElements(const AXUIElementRef& roo
         }
         auto children = navigableChildren(*record, node);
         if (shouldInclude(*record, children.size())) includeShownPart(*record, clip);
-        auto inside = clipInside(*record, clip);
-        if (shouldDescend(*record, children.size()) && hasArea(inside))
-            stack.push_back(Frame{node, std::move(children), inside});
+        if (!shouldDescend(*record, children.size())) return;
+        auto inside = clipInside(*record, node, clip);
+        if (hasArea(inside)) stack.push_back(Frame{node, std::move(children), inside});
     };
 
     if (!root) return result;

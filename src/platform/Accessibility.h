@@ -12,6 +12,11 @@ namespace swisky {
 
 // The accessibility operations, dispatched to the installed backend (see Platform.h).
 
+// Swisky's own attribute: whether a container cuts what it holds to its frame, where a backend knows
+// better than the container's role (a web page's table lets a menu hang below it, a scrolled web
+// group hides what lies outside it). Unsupported where the role tells.
+inline constexpr const char* kClipsContentAttribute = "SwiskyClipsContent";
+
 bool AXIsProcessTrusted();
 // With prompt true the desktop asks the user to grant the permission; the result is the current state.
 bool AXIsProcessTrustedWithOptions(bool kAXTrustedCheckOptionPrompt);

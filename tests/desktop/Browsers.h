@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,10 +48,40 @@ inline void writeBrowserPage(const std::string& path, int controls) {
     page << "</body></html>\n";
 }
 
+// A page whose boxes show only part of what they hold, titled "Swisky clip page": a box of twelve
+// buttons scrolled to its middle, with a button right below it; a row of eight links scrolled
+// sideways to its middle; a two-row table whose cell holds a menu of three buttons reaching below the
+// table. Boxes and page keep the body's margin on the left.
+inline constexpr const char* kClipPageTitle = "Swisky clip page";
+inline void writeClipPage(const std::string& path) {
+    std::ofstream page(path);
+    page << "<!doctype html><html><head><meta charset='utf-8'><title>" << kClipPageTitle << "</title><style>\n"
+         << "#box { height: 150px; width: 300px; overflow: auto; border: 1px solid black; }\n"
+            "#box button { display: block; height: 40px; margin: 4px; }\n"
+            "#row { width: 300px; overflow-x: auto; white-space: nowrap; border: 1px solid black; }\n"
+            "#row a { display: inline-block; width: 90px; }\n"
+            "td.actions { position: relative; }\n"
+            ".menu { position: absolute; top: 10px; left: 0; background: #eee; z-index: 2; }\n"
+            ".menu button { display: block; }\n"
+            "</style></head><body>\n<h1>Clip page heading</h1>\n<div id='box'>\n";
+    for (int i = 1; i <= 12; ++i) page << "<button>Scroll " << i << "</button>\n";
+    page << "</div>\n<button id='below'>Below the box</button>\n<div id='row'>";
+    for (int i = 1; i <= 8; ++i) page << "<a href='#s" << i << "'>Side " << i << "</a>";
+    page << "</div>\n<table border='1'><tr><td>Row one</td><td class='actions'><button>Actions</button>\n"
+            "<div class='menu'><button>Edit row</button><button>Copy row</button><button>Delete row</button>"
+            "</div></td></tr>\n<tr><td>Row two</td><td>x</td></tr></table>\n<p>After the table</p>\n<script>\n"
+            "var box = document.getElementById('box'); box.scrollTop = (box.scrollHeight - box.clientHeight) / 2;\n"
+            "var row = document.getElementById('row'); row.scrollLeft = (row.scrollWidth - row.clientWidth) / 2;\n"
+            "</script></body></html>\n";
+}
+
 // A browser started on a fresh profile with a page; stopped when destroyed, leaving nothing behind.
 class Browser {
 public:
     Browser(BrowserKind kind, int controls) : kind_(kind), controls_(controls) {}
+    // With a page of its own, written by `writePage` and titled `title`.
+    Browser(BrowserKind kind, std::string title, std::function<void(const std::string& path)> writePage)
+        : kind_(kind), title_(std::move(title)), writePage_(std::move(writePage)) {}
     Browser(const Browser&) = delete;
     Browser& operator=(const Browser&) = delete;
     ~Browser() {
@@ -65,12 +96,13 @@ public:
     bool isInstalled() const { return !QStandardPaths::findExecutable(browserProgram(kind_)).isEmpty(); }
     pid_t pid() const { return process_.pid(); }
     bool isRunning() const { return process_.isRunning(); }
-    std::string pageTitle() const { return "Swisky page " + std::to_string(controls_); }
+    std::string pageTitle() const { return title_ ? *title_ : "Swisky page " + std::to_string(controls_); }
 
     bool start() {
         if (!directory_.isValid()) return false;
         auto page = directory_.filePath("page.html").toStdString();
-        writeBrowserPage(page, controls_);
+        if (writePage_) writePage_(page);
+        else writeBrowserPage(page, controls_);
         auto profile = directory_.filePath("profile");
         QDir().mkpath(profile);
         QStringList arguments;
@@ -136,7 +168,9 @@ private:
     }
 
     BrowserKind kind_;
-    int controls_;
+    int controls_ = 0;
+    std::optional<std::string> title_;
+    std::function<void(const std::string& path)> writePage_;
     QTemporaryDir directory_;
     ApplicationProcess process_;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "accessibility/AXEngine2.h"
+#include "platform/Accessibility.h"
 #include "support/ElementRecords.h"
 #include "support/SimTest.h"
 
@@ -161,6 +162,50 @@ TEST_F(VisibleTreeWalkTest, OnlyScrollingContainersNarrowTheClipAndEachNarrowsIt
         ASSERT_EQ(frames.size(), 1u);
         EXPECT_EQ(frames[0].second, c.kept);
     }
+}
+
+// Where the application's side knows better than the role, its word counts: a web page's table lets a
+// row's menu hang below it (measured: Firefox and Chromium lost "Copy row" and "Delete row", and kept
+// "Edit row" as a 5-point strip on the table's edge), a web page's scrolled group cuts its buttons.
+TEST_F(VisibleTreeWalkTest, TheContainersOwnWordOnClippingCountsBeforeItsRole) {
+    struct Case {
+        const char* container;
+        std::optional<bool> clips;
+        std::vector<std::pair<std::string, CGRect>> expected;
+    };
+    const CGRect below = CGRectMake(90, 120, 60, 40), across = CGRectMake(90, 95, 60, 40);
+    const Case cases[] = {
+        {"AXTable", false, {{"Edit row", across}, {"Copy row", below}}},
+        {"AXTable", std::nullopt, {{"Edit row", CGRectMake(90, 95, 60, 15)}}},
+        {"AXGroup", true, {{"Edit row", CGRectMake(90, 95, 60, 15)}}},
+        {"AXGroup", std::nullopt, {{"Edit row", across}, {"Copy row", below}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.container) + (c.clips ? (*c.clips ? " cutting" : " not cutting") : " by role"));
+        auto page = app.addNode(control("AXWebArea", kWindow));
+        auto table = page.addChild(control(c.container, CGRectMake(10, 60, 200, 50)));
+        if (c.clips) table.set(kClipsContentAttribute, *c.clips);
+        table.set("AXVisibleRows", ValueList{});
+        for (const auto& [title, frame] : {std::pair{"Edit row", across}, std::pair{"Copy row", below}}) {
+            auto member = app.addNode(control("AXButton", frame, title));
+            table.appendTo("AXVisibleRows", member);
+            table.appendTo("AXVisibleChildren", member);
+        }
+        EXPECT_EQ(walkFrames(page, kWindow), c.expected);
+    }
+}
+
+// A row just outside its list (Qt reports it showing) meets the list's border in a line a point wide:
+// no Target.
+TEST_F(VisibleTreeWalkTest, AShownPartAPointAcrossIsNoTarget) {
+    auto list = window.addChild(control("AXScrollArea", CGRectMake(404, 275, 286, 160)));
+    list.set("AXVisibleChildren", ValueList{});
+    list.appendTo("AXVisibleChildren", app.addNode(control("AXStaticText", CGRectMake(405, 262, 270, 14), "Item 4")));
+    list.appendTo("AXVisibleChildren", app.addNode(control("AXStaticText", CGRectMake(405, 276, 270, 14), "Item 5")));
+    list.appendTo("AXVisibleChildren", app.addNode(control("AXStaticText", CGRectMake(404, 300, 1, 14), "Sliver")));
+    auto frames = walkFrames(window, kWindow);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].second, CGRectMake(405, 276, 270, 14));
 }
 
 // A scrolling container whose toolkit gives it no size (GTK's unmapped objects) knows nothing of what

@@ -101,6 +101,9 @@ struct AtspiNode {
     bool pickedAtCentre = false;
     // Its frame spans its showing members' (set in a snapshot): its toolkit knew none.
     bool framedByMembers = false;
+    // Whether it cuts its members to its frame, where its role does not tell (set in a snapshot; see
+    // AtspiClipping).
+    std::optional<bool> clipsMembers;
     // The toolkit puts an entry's placeholder where others put the tooltip.
     bool descriptionIsPlaceholder = false;
 

@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "platform/Accessibility.h"
 #include "platform/linux/atspi/AtspiElement.h"
 #include "platform/linux/atspi/AtspiRoles.h"
 
@@ -85,6 +86,8 @@ AtspiFields neededFields(const AtspiNode& node, std::string_view attribute) {
     }
     if (attribute == "AXIdentifier") return fieldBit(F::identifier);
     if (attribute == "AXEnabled" || attribute == "AXFocused") return fieldBit(F::states);
+    // Known from a snapshot only; a live read answers by the role.
+    if (attribute == kClipsContentAttribute) return fieldBit(F::role);
     return 0;
 }
 
@@ -235,6 +238,11 @@ AXError nodeAttribute(const AtspiNode& node, std::string_view attribute, Value& 
     if (attribute == "AXIdentifier") return optionalText(node.identifier, value);
     if (attribute == "AXEnabled") {
         value = atspiState::has(node.states, atspiState::enabled) || atspiState::has(node.states, atspiState::sensitive);
+        return kAXErrorSuccess;
+    }
+    if (attribute == kClipsContentAttribute) {
+        if (!node.clipsMembers) return kAXErrorAttributeUnsupported;
+        value = *node.clipsMembers;
         return kAXErrorSuccess;
     }
     if (attribute == "AXFocused") {

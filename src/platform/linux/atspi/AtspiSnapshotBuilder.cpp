@@ -8,6 +8,7 @@
 
 #include <QDBusObjectPath>
 
+#include "platform/linux/atspi/AtspiClipping.h"
 #include "platform/linux/atspi/AtspiFrames.h"
 #include "platform/linux/atspi/AtspiLatePage.h"
 #include "platform/linux/atspi/AtspiLayoutPrompt.h"
@@ -148,6 +149,7 @@ AtspiSnapshotRef AtspiSnapshotBuilder::build(const AtspiRef& window, AtspiDeadli
     auto seams = reconcileFrames(window, nodes);
     frameFromMembers(window, nodes);
     placeOnScreen(window, nodes);
+    markClippingContainers(window, nodes, bus_.toolkitRules(window.bus));
 
     auto snapshot = std::make_shared<AtspiSnapshot>();
     snapshot->seams = std::move(seams);

@@ -31,7 +31,9 @@ struct Entry {
 //   the cache (Firefox took seconds to list a page of 5,000 links), Qt answers with nothing.
 // - Qt: puts an entry's placeholder where other toolkits put the tooltip; Qt 6.4 crashes
 //   (segmentation fault) when asked for all properties of an object at once; its menu buttons are
-//   push buttons by number (all push buttons took the menu button's role description).
+//   push buttons by number (all push buttons took the menu button's role description); it reports
+//   the whole frames of what its scroll areas, lists and tab bars scroll out of view, all showing
+//   (a list's rows just outside it too).
 // - Chromium, Gecko (Firefox): right after a start, a window shows its page before the page's
 //   document is on the bus (see AtspiLatePage).
 constexpr std::array kEntries{
@@ -43,8 +45,14 @@ constexpr std::array kEntries{
            .comboBoxMembersInABox = true}},
     Entry{"GTK", "", {.quickObjectCache = true}},
     Entry{"gtk", "", {.quickObjectCache = true}},
-    Entry{"Qt", "", {.descriptionIsPlaceholder = true, .crashesOnGetAll = true, .menuButtonsArePushButtons = true}},
-    Entry{"qt", "", {.descriptionIsPlaceholder = true, .crashesOnGetAll = true, .menuButtonsArePushButtons = true}},
+    Entry{"Qt", "", {.descriptionIsPlaceholder = true,
+           .crashesOnGetAll = true,
+           .menuButtonsArePushButtons = true,
+           .membersDrawnInsideParents = true}},
+    Entry{"qt", "", {.descriptionIsPlaceholder = true,
+           .crashesOnGetAll = true,
+           .menuButtonsArePushButtons = true,
+           .membersDrawnInsideParents = true}},
     Entry{"Chromium", "", {.showsPagesAsDocuments = true}},
     Entry{"Gecko", "", {.showsPagesAsDocuments = true}},
 };

@@ -32,6 +32,9 @@ struct AtspiToolkitRules {
     bool comboBoxMembersInABox = false;
     // A browser: its windows show the chosen tab's page as a web document.
     bool showsPagesAsDocuments = false;
+    // Its controls are drawn inside their parents' frames, later members over earlier ones (Qt's
+    // widgets), however far their own frames reach.
+    bool membersDrawnInsideParents = false;
 
     // Whether one object's role description serves every object of its role.
     bool sharesRoleDescription(std::uint32_t role) const;
