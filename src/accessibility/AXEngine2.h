@@ -14,6 +14,10 @@ namespace swisky {
 
 // The stateless accessibility reader: no fields, so copies are free and every thread may use its
 // own. Each group of operations lives in its own .cpp file.
+// Whether a walk takes in the menu bars it meets. On Linux an application's menu bar is part of its
+// window, so the window's walk is where the App Menus switch leaves it out.
+enum class MenuBars { takenIn, leftOut };
+
 struct AXEngine2 {
     // --- element model (AXEngine2Elements.cpp) ---------------------------------------------------
 
@@ -31,7 +35,9 @@ struct AXEngine2 {
 
     // The controls under a node whose frames meet the clip (accessibility coordinates), in pre-order,
     // without layout containers. Finite even for a tree in which a descendant leads back to an ancestor.
-    AccessibilityElementSet walkVisibleElements(const AXUIElementRef& node, const CGRect& clip) const;
+    // A menu bar left out is not read at all: neither it nor anything under it is included.
+    AccessibilityElementSet walkVisibleElements(const AXUIElementRef& node, const CGRect& clip,
+                                                MenuBars menuBars = MenuBars::takenIn) const;
     // The node's child references in the platform's order: visible rows for tables and outlines,
     // visible children (or the navigation order) for the rest; empty when unreadable.
     std::vector<AXUIElementRef> navigableChildren(const AccessibilityElement& record, const AXUIElementRef& node) const;
@@ -41,7 +47,7 @@ struct AXEngine2 {
     // The process that has the accessibility focus.
     std::optional<pid_t> focusedApplicationPID() const;
     // The front window of a process, walked.
-    AccessibilityElementSet frontmostWindowElements(pid_t pid) const;
+    AccessibilityElementSet frontmostWindowElements(pid_t pid, MenuBars menuBars = MenuBars::takenIn) const;
     // The top-level items of the menu bar of the application that owns it.
     AccessibilityElementSet appMenuElements() const;
     // The status items of every application with a status-layer window in the list, sorted by x.

@@ -86,7 +86,7 @@ std::optional<pid_t> AXEngine2::focusedApplicationPID() const {
     return pid;
 }
 
-AccessibilityElementSet AXEngine2::frontmostWindowElements(pid_t pid) const {
+AccessibilityElementSet AXEngine2::frontmostWindowElements(pid_t pid, MenuBars menuBars) const {
     auto application = AXUIElementCreateApplication(pid);
     auto frontmost = NSWorkspace::frontmostApplication();
     auto bundleIdentifier = frontmost ? frontmost->bundleIdentifier : std::nullopt;
@@ -97,7 +97,7 @@ AccessibilityElementSet AXEngine2::frontmostWindowElements(pid_t pid) const {
     }
     auto frame = axFrameOf(window);
     if (!frame) return {};
-    return walkVisibleElements(window, *frame);
+    return walkVisibleElements(window, *frame, menuBars);
 }
 
 AccessibilityElementSet AXEngine2::appMenuElements() const {

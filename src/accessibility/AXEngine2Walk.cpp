@@ -132,7 +132,8 @@ std::vector<AXUIElementRef> AXEngine2::navigableChildren(const AccessibilityElem
 // The clip narrows at every container that clips its content, and a record keeps only the part of
 // its frame inside the clip in force: a row scrolled half out of its list is a Target on its shown
 // half, and its click point lies there, never on what is drawn below the list or outside the window.
-AccessibilityElementSet AXEngine2::walkVisibleElements(const AXUIElementRef& root, const CGRect& windowClip) const {
+AccessibilityElementSet AXEngine2::walkVisibleElements(const AXUIElementRef& root, const CGRect& windowClip,
+                                                       MenuBars menuBars) const {
     struct Frame {
         AXUIElementRef node;
         std::vector<AXUIElementRef> children;
@@ -177,6 +178,7 @@ AccessibilityElementSet AXEngine2::walkVisibleElements(const AXUIElementRef& roo
             stack.pop_back();
             continue;
         }
+        if (menuBars == MenuBars::leftOut && probe->role == "AXMenuBar") continue;
         if (shouldEnter(*probe, frame.clip) && !AXUIElementEqual(child, frame.node)) enter(child, frame.clip);
     }
     return result;

@@ -8,6 +8,7 @@
 
 #include <dbus/dbus.h>
 
+#include <algorithm>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -140,6 +141,20 @@ struct SessionBus {
     std::string errorText() const { return dbus_error_is_set(&error) && error.message ? error.message : "no answer"; }
 };
 
+// Another program's text for one line of ours: its line breaks and control characters become spaces,
+// and it is cut to a length a line can hold.
+std::string oneBoundedLine(const std::string& text) {
+    constexpr std::size_t kMaxLength = 200;
+    std::size_t end = std::min(text.size(), kMaxLength);
+    // Whole characters: not cut inside one.
+    while (end < text.size() && end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    std::string line = text.substr(0, end);
+    for (char& c : line)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+    if (end < text.size()) line += "...";
+    return line;
+}
+
 // libdbus refuses text that is not UTF-8: an argument's invalid bytes become replacement characters.
 std::string validUTF8(const std::string& text) { return QString::fromUtf8(text).toStdString(); }
 
@@ -170,8 +185,14 @@ InstanceBus::ForwardingResult InstanceBus::forward(const std::vector<std::string
     if (!message) return {Forwarding::failed, "the request could not be written"};
     DBusMessage* reply = dbus_connection_send_with_reply_and_block(bus.connection, message, kForwardTimeoutMs, &bus.error);
     dbus_message_unref(message);
-    if (!reply) return {Forwarding::failed, bus.errorText()};
+    if (!reply) return {Forwarding::failed, oneBoundedLine(bus.errorText())};
+    // Swisky's methods return nothing: an answer that carries anything comes from another program
+    // that holds the name, and says nothing about the request.
+    const std::string signature = dbus_message_get_signature(reply);
     dbus_message_unref(reply);
+    if (!signature.empty())
+        return {Forwarding::failed,
+                "it answered with arguments of signature \"" + oneBoundedLine(signature) + "\", which Swisky never does"};
     return {Forwarding::delivered, {}};
 }
 

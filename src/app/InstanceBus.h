@@ -22,7 +22,8 @@ public:
     enum class Forwarding { noInstance, delivered, failed };
     struct ForwardingResult {
         Forwarding forwarding = Forwarding::noInstance;
-        // Why a Swisky that runs did not take the request, in one line.
+        // Why the owner of the name did not take the request, in one line: an error it answered, no
+        // answer in time, or an answer that is not Swisky's.
         std::string reason;
     };
 

@@ -35,7 +35,8 @@ std::optional<int> forwardToRunningInstance(const std::vector<std::string>& urls
         case InstanceBus::Forwarding::delivered:
             return kSuccess;
         case InstanceBus::Forwarding::failed:
-            say("Swisky runs but did not take the request: " + result.reason);
+            say("the request was not taken by the owner of " + std::string(InstanceBus::kServiceName) +
+                " on the session bus: " + result.reason);
             return kFailure;
     }
     return kFailure;

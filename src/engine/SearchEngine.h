@@ -46,7 +46,7 @@ struct SearchEngine {
     AccessibilityElementSet gatherAllElements(pid_t pid) const;
     static constexpr std::chrono::milliseconds kGatheringDeadline{1500};
     // The front window's elements without traffic-light buttons and, when asked, the browser's tab and
-    // address-field controls.
+    // address-field controls; without its menu bar while the App Menus are switched off.
     AccessibilityElementSet applicationElements(pid_t pid) const;
     static bool anyWindowMatches(const ValueList& windowList, std::string_view predicateFormat);
 };

@@ -59,7 +59,9 @@ bool SearchEngine::anyWindowMatches(const ValueList& windowList, std::string_vie
 AccessibilityElementSet SearchEngine::applicationElements(pid_t pid) const {
     const bool keepTrafficLights = searchIncludesTrafficLightButtons.get();
     const bool dropBrowserControls = ignoreSafariTabsAndURLs.get();
-    auto elements = axEngine.frontmostWindowElements(pid);
+    // The switch governs the application's menu bar wherever it stands, its window included.
+    auto menuBars = searchIncludesAppMenus.get() ? MenuBars::takenIn : MenuBars::leftOut;
+    auto elements = axEngine.frontmostWindowElements(pid, menuBars);
     auto keep = [&](const AccessibilityElement& element) {
         if (!keepTrafficLights && isOneOf(element.subrole(), kTrafficLightSubroles)) return false;
         return !(dropBrowserControls && isOneOf(element.identifier(), kBrowserIdentifiers));

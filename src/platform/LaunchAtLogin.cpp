@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "foundation/Setting.h"
+#include "platform/RegularFile.h"
 
 namespace swisky::LaunchAtLogin {
 
@@ -81,10 +82,10 @@ std::string autostartEntryText(const std::string& executablePath) {
 }
 
 bool isEnabled() {
-    QFile entry(QString::fromStdString(autostartEntryPath()));
-    if (!entry.open(QIODevice::ReadOnly)) return false;
-    // An entry is a few hundred bytes; a huge file is not ours to read whole.
-    return !entrySwitchedOff(entry.read(64 * 1024));
+    // An entry is a few hundred bytes; a huge file is not ours to read whole, and only a regular file
+    // is an entry (a named pipe put there would hold the read for good).
+    auto entry = readRegularFile(autostartEntryPath(), 64 * 1024);
+    return entry && !entrySwitchedOff(QByteArray::fromStdString(*entry));
 }
 
 bool setEnabled(bool enabled) {

@@ -39,9 +39,8 @@ const ExtraSwitch kExtraSwitches[] = {
      "Not flushing The Input will reapply your last search as soon as you reactivate Swisky. The last search will "
      "be selected by default so that you can easily overwrite it if needed. Yes Swisky is that smart."},
     {Settings::repositionMouseAfterClick, "Reposition the mouse after clicking when possible",
-     "Except for the App Menus (i.e. the left of the Menu Bar), Swisky can move back your mouse to its original "
-     "location after clicking. Most of the time it looks like your mouse never moved. Honestly, it feels like "
-     "magic."},
+     "Swisky can move back your mouse to its original location after clicking. Most of the time it looks like "
+     "your mouse never moved. Honestly, it feels like magic."},
     {Settings::ignoreSafariTabsAndURLs, "Ignore Tabs and URL Bars in Safari",
      "Useful if you're a Keyboard Master\u2122 and have shortcuts for all those things. In that case you'll want "
      "Swisky to back off and focus mostly on the Web content instead.",

@@ -45,7 +45,8 @@ QWidget* GeneralPane::superGeneral() {
     stack->addWidget(updates);
 
     auto* caption = footnoteLabel(
-        "You may want to disable automatic checks if you're updating through other tools like Homebrew.", section);
+        "You may want to disable automatic checks if you're updating through other tools like your package manager.",
+        section);
     caption->setContentsMargins(8, 0, 8, 0);
     stack->addWidget(caption);
     return section;

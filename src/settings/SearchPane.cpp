@@ -20,11 +20,14 @@ struct ScopeToggle {
     Setting<bool> (*setting)();
     const char* label;
     const char* unavailableReason = nullptr;
+    const char* note = nullptr;  // the tooltip of a switch that acts
 };
 
 const ScopeToggle kScopeToggles[] = {
-    {Settings::searchIncludesAppMenus, "the App Menus (left of Menu Bar)"},
-    {Settings::searchIncludesStatusItems, "the Status Items (right of Menu Bar)",
+    {Settings::searchIncludesAppMenus, "the App Menus (in the window's Menu Bar)", nullptr,
+     "A Linux application's menus are in the Menu Bar of its window: with this switch off, the search leaves that "
+     "Menu Bar and its menus out."},
+    {Settings::searchIncludesStatusItems, "the Status Items (icons in the tray)",
      "The icons of a Linux tray are not on the accessibility bus, so there are no status items for this switch to "
      "search."},
     {Settings::searchIncludesNotifications, "the Notifications"},
@@ -84,6 +87,7 @@ QWidget* SearchPane::theScope() {
         toggle->setObjectName(QString::fromStdString(setting.key()));
         bindToggle(toggle, setting);
         if (row.unavailableReason) showAsUnavailable(toggle, row.unavailableReason);
+        if (row.note) toggle->setToolTip(QString::fromUtf8(row.note));
         stack->addWidget(toggle);
     }
     scopeFootnote_ = paneFootnote(section);

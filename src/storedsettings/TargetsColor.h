@@ -37,9 +37,9 @@ struct EnumCases<TargetsColor> {
 // The name the settings panes show for a case.
 constexpr std::string_view displayText(TargetsColor color) {
     switch (color) {
-        case TargetsColor::findHighlight: return "macOS Search color";
-        case TargetsColor::accent: return "macOS Accent color";
-        case TargetsColor::highlight: return "macOS Highlight color";
+        case TargetsColor::findHighlight: return "Desktop Selection color";
+        case TargetsColor::accent: return "Desktop Accent color";
+        case TargetsColor::highlight: return "Desktop Inactive Selection color";
         case TargetsColor::voiceOver: return "VoiceOver";
         case TargetsColor::belmoPastelPink: return "Belmo Pastel Pink";
         case TargetsColor::tikosFavoriteBlue: return "Tiko's Favorite Blue";

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "DesktopPanels.h"
 #include "DesktopTestSupport.h"
 #include "engine/SearchEngine.h"
 #include "foundation/UserDefaults.h"
@@ -66,6 +67,53 @@ TEST_F(GatheringDesktopTest, MenuBarSourceGivesTheMenusOfTheFrontApplication) {
     std::vector<std::string> titles;
     for (const auto& menu : *menus) titles.push_back(menu.title().value_or("?"));
     EXPECT_EQ(titles, (std::vector<std::string>{"File", "Edit"}));
+}
+
+// A GTK application's menu bar is part of its window. The App Menus switch decides whether it is
+// searched, with or without a top panel standing for the menu-bar layer: off, neither the bar nor
+// its menus come back; on, its menus do, and the rest of the window is the same either way.
+TEST_F(GatheringDesktopTest, TheAppMenusSwitchGovernsTheMenuBarInTheWindow) {
+    auto& app = SampleApp::shared();
+    auto menusOf = [](const AccessibilityElementSet& elements) {
+        std::vector<std::string> found;
+        for (const auto& element : elements)
+            if (element.role() == Role::menuBarItem || element.roleDescription() == "menu bar" ||
+                element.roleDescription() == "menu item")
+                found.push_back(element.roleDescription() + " " + element.title().value_or("?"));
+        return found;
+    };
+    auto othersOf = [](const AccessibilityElementSet& elements) {
+        std::size_t count = 0;
+        for (const auto& element : elements)
+            count += element.role() != Role::menuBarItem && element.roleDescription() != "menu bar";
+        return count;
+    };
+    for (bool withTopPanel : {false, true}) {
+        SCOPED_TRACE(withTopPanel ? "with a top panel" : "without a top panel");
+        QProcess panel;
+        if (withTopPanel) {
+            panel.start("/usr/bin/python3", {QString(SWISKY_DESKTOP_DIR) + "/top_panel.py"});
+            ASSERT_TRUE(panel.waitForStarted(5000));
+            ASSERT_TRUE(waitUntil([] { return windowListShowsLayer(25); }, 10s)) << "the top panel is listed";
+            ASSERT_TRUE(app.activate());
+        }
+        SearchEngine engine;
+        engine.searchIncludesAppMenus = true;
+        auto on = gatherAllElementsOf(app.pid(), 10s);
+        engine.searchIncludesAppMenus = false;
+        auto off = gatherAllElementsOf(app.pid(), 10s);
+        stopProcess(panel);
+        ASSERT_TRUE(on && off);
+        SCOPED_TRACE(describe(*on));
+        // The menu source, read only with a panel, puts the bar's menus first.
+        const std::vector<std::string> windowOrder{"menu bar ", "menu File", "menu Edit"};
+        const std::vector<std::string> menuSourceFirst{"menu File", "menu Edit", "menu bar "};
+        EXPECT_EQ(menusOf(*on), withTopPanel ? menuSourceFirst : windowOrder);
+        EXPECT_EQ(menusOf(*off), std::vector<std::string>{});
+        EXPECT_EQ(othersOf(*off), othersOf(*on)) << describe(*off);
+        EXPECT_GT(othersOf(*off), 10u);
+        EXPECT_NE(findTitled(*off, Role::button, "Save"), nullptr);
+    }
 }
 
 // A stopped application must not hold an opening: its window gives nothing within the deadline,

@@ -7,10 +7,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <sstream>
 
@@ -111,6 +113,7 @@ protected:
         if (!firstStart()) {
             ASSERT_TRUE(writeSettingsAfterAFirstStart(config.path()));
         }
+        ASSERT_TRUE(prepareConfig());
         swisky.setProcessEnvironment(environment);
         swisky.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         swisky.start(SWISKY_EXECUTABLE, {});
@@ -153,6 +156,8 @@ protected:
         return icon;
     }
     virtual bool firstStart() const { return false; }
+    // What else stands in the configuration folder before Swisky starts.
+    virtual bool prepareConfig() { return true; }
     bool settingsWindowShown() {
         return runTool("xdotool", {"search", "--onlyvisible", "--pid", std::to_string(swisky.processId()), "--name",
                                    "^General$"})
@@ -229,6 +234,26 @@ TEST_F(SwiskyAppFirstStartDesktopTest, WithoutATrayHostSwiskySaysWhereItIsAndOpe
     EXPECT_NE(said.find("Press Ctrl+Shift+Space to open The Input."), std::string::npos) << said;
     EXPECT_TRUE(waitUntil([&] { return settingsWindowShown(); }, kAnswerTime)) << "no settings window";
     saveScreenshot("app-first-start-without-a-tray");
+}
+
+// A named pipe where the launch-at-login entry belongs. The settings window that a first start opens
+// reads the entry: the pipe must hold up neither it nor the openings after it.
+class SwiskyAppPipeAtTheAutostartEntryDesktopTest : public SwiskyAppFirstStartDesktopTest {
+protected:
+    QString entryPath() const { return config.path() + "/autostart/swisky.desktop"; }
+    bool prepareConfig() override {
+        return QDir(config.path()).mkpath("autostart") && ::mkfifo(QFile::encodeName(entryPath()).constData(), 0600) == 0;
+    }
+};
+
+TEST_F(SwiskyAppPipeAtTheAutostartEntryDesktopTest, TheSettingsWindowOpensAndAnOpeningIsAnswered) {
+    EXPECT_TRUE(waitUntil([&] { return settingsWindowShown(); }, kAnswerTime)) << "no settings window";
+    EXPECT_EQ(runSecondSwisky({"swisky://openTheInput?with=save"}).first, 0);
+    ASSERT_TRUE(waitForAppearances(1)) << "The Input did not open: Swisky's main thread is held";
+    EXPECT_EQ(runSecondSwisky({"swisky://closeTheInput"}).first, 0);
+    EXPECT_TRUE(waitForDisappearances(1));
+    EXPECT_FALSE(QFileInfo(entryPath()).isFile()) << "the pipe is left as it was";
+    EXPECT_TRUE(swiskyRuns());
 }
 
 TEST_F(SwiskyAppDesktopTest, WithoutATrayHostALaterStartOpensNoWindow) {

@@ -191,6 +191,31 @@ TEST(SwiskyInstanceDesktopTest, CommandLineAnswersWithAndWithoutADisplay) {
     EXPECT_TRUE(waitUntil([&] { return appearances.count == 1; }, kAnswerTime)) << "the URL was not carried out";
 }
 
+// Another program holds Swisky's name and answers with a value: its answer is not Swisky taking the
+// request, so swisky says so in one line and ends with 1, for a URL and for a reopen alike.
+TEST(SwiskyInstanceDesktopTest, AnAnswerThatIsNotSwiskysIsNoSuccess) {
+    ASSERT_FALSE(swiskyOwnsItsName()) << "another test's Swisky is still running";
+    QProcess impostor;
+    impostor.start("/usr/bin/python3", {QString(SWISKY_DESKTOP_DIR) + "/impostor_peer.py"});
+    ASSERT_TRUE(impostor.waitForStarted(5000));
+    ASSERT_TRUE(waitUntil(swiskyOwnsItsName, 10s)) << "the impostor did not take the name";
+    SwiskyProcess none;  // never started: only its environment
+    for (const QStringList& arguments : {QStringList{"swisky://openTheInput?with=save"}, QStringList{}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        auto second = none.second(arguments);
+        ASSERT_TRUE(second->waitForFinished(10000));
+        auto outcome = finishedOutcome(*second);
+        EXPECT_EQ(outcome.code, 1) << outcome.errors.toStdString();
+        EXPECT_TRUE(outcome.errors.startsWith("swisky: the request was not taken by the owner of app.swisky.Swisky"))
+            << outcome.errors.toStdString();
+        EXPECT_TRUE(outcome.errors.contains("answered with arguments of signature")) << outcome.errors.toStdString();
+        EXPECT_EQ(outcome.errors.count(QChar(10)), 1) << outcome.errors.toStdString();
+    }
+    impostor.terminate();
+    impostor.waitForFinished(3000);
+    EXPECT_TRUE(waitUntil([] { return !swiskyOwnsItsName(); }, 5s));
+}
+
 // Many second swiskys at once: each hands its URL over or says why not, and the running Swisky
 // carries on answering.
 TEST(SwiskyInstanceDesktopTest, TwoHundredForwardersAtOnceAreAllAnswered) {

@@ -102,6 +102,28 @@ TEST_F(GatheringTest, SettingsChooseSourcesAndFilters) {
               (std::vector<std::string>{"close", "zoom", "reload", "File", "File copy in the window", "cell", "notes"}));
 }
 
+// On Linux the menu bar is part of the application's window, and there is no menu-bar layer without
+// a top panel: the switch still decides whether the menu bar, its menus and an open menu's items are
+// searched.
+TEST_F(GatheringTest, TheAppMenusSwitchGovernsTheMenuBarInsideTheWindow) {
+    using testing::control;
+    auto app = sim->addProcess(501, "gedit", "Text Editor");
+    auto window = app.addWindow(control("AXWindow", CGRectMake(0, 0, 800, 600)));
+    auto bar = window.addChild(control("AXMenuBar", CGRectMake(0, 0, 800, 25), "menu bar"));
+    auto file = bar.addChild(control("AXMenuBarItem", CGRectMake(0, 0, 40, 25), "File"));
+    auto menu = file.addChild(control("AXMenu", CGRectMake(0, 25, 120, 60), "?"));
+    menu.addChild(control("AXMenuItem", CGRectMake(0, 25, 120, 30), "Save As"));
+    bar.addChild(control("AXMenuBarItem", CGRectMake(40, 0, 40, 25), "Edit"));
+    window.addChild(control("AXButton", CGRectMake(10, 100, 80, 30), "OK"));
+    sim->setWindowList(ValueList{Value{ValueDict{{kCGWindowLayer, 0}, {kCGWindowOwnerPID, 501}}}});
+    engine.searchIncludesNotifications = false;
+
+    EXPECT_EQ(titles(engine.gatherAllElements(501)),
+              (std::vector<std::string>{"menu bar", "File", "?", "Save As", "Edit", "OK"}));
+    engine.searchIncludesAppMenus = false;
+    EXPECT_EQ(titles(engine.gatherAllElements(501)), (std::vector<std::string>{"OK"}));
+}
+
 TEST_F(GatheringTest, WithoutStatusLayerOrDockWindowsThoseSourcesAreNotRead) {
     engine.searchIncludesDock = true;
     sim->setWindowList(ValueList{Value{ValueDict{{kCGWindowLayer, 0}, {kCGWindowOwnerPID, 101}}}});

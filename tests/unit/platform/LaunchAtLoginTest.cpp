@@ -7,6 +7,12 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/LaunchAtLogin.h"
 #include "foundation/Setting.h"
 #include "foundation/UserDefaults.h"
@@ -93,6 +99,23 @@ TEST_F(LaunchAtLoginTest, AnEntrySwitchedOffByTheDesktopCountsAsOff) {
         ASSERT_TRUE(LaunchAtLogin::setEnabled(true));
         EXPECT_TRUE(LaunchAtLogin::isEnabled()) << off;
     }
+}
+
+// A named pipe at the entry's path is no entry: reading it would wait for a writer for good (on the
+// main thread, where the General pane reads it). Switching on replaces it with an entry.
+TEST_F(LaunchAtLoginTest, ANamedPipeAtTheEntrysPathIsNotReadAndCountsAsOff) {
+    QDir().mkpath(config.path() + "/autostart");
+    const std::string pipe = entryPath().toStdString();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    auto enabled = std::async(std::launch::async, [] { return LaunchAtLogin::isEnabled(); });
+    if (enabled.wait_for(std::chrono::seconds(1)) != std::future_status::ready) {
+        ADD_FAILURE() << "the read waits on the pipe";
+        int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);  // lets the read go
+        if (writer >= 0) ::close(writer);
+    }
+    EXPECT_FALSE(enabled.get());
+    ASSERT_TRUE(LaunchAtLogin::setEnabled(true));
+    EXPECT_TRUE(QFileInfo(entryPath()).isFile());
 }
 
 TEST_F(LaunchAtLoginTest, ARelativeConfigHomeIsIgnored) {

@@ -55,7 +55,7 @@ const std::vector<Shown> kDefaultStates = {
     {"inputCornerRadius", 6.0 / 15},
     {"inputBorderThickness", 2.0 / 10},
     {"inputPreset", std::string("Swisky")},
-    {"targetsColor", std::string("macOS Search color")},
+    {"targetsColor", std::string("Desktop Selection color")},
     {"targetsCustomColorHue", 0.28},
     {"hazeOverWindowStyle", std::string("everything except the Dock, the Menu Bars, and the frontmost app")},
     {"hazeOverWindowOpacity", (0.2 - 0.1) / 0.8},
@@ -195,6 +195,23 @@ TEST_F(SettingsViewTest, TextsNameTheKeysOfALinuxKeyboard) {
         EXPECT_TRUE(all.contains(QString::fromUtf8(text))) << text;
 }
 
+// The texts name what a Linux desktop has: no macOS, no Homebrew, no menu bar along the screen's top.
+TEST_F(SettingsViewTest, TextsSayNothingUntrueOnLinux) {
+    QString all;
+    for (const char* pane : {"GeneralPane", "SearchPane", "LooksPane", "PositionPane", "ExtraPane"}) {
+        all += labelTexts(pane);
+        auto* widget = open().findChild<QWidget*>(pane);
+        for (auto* box : widget->findChildren<QAbstractButton*>()) all += box->text() + "\n" + box->toolTip() + "\n";
+        for (auto* picker : widget->findChildren<QComboBox*>())
+            for (int i = 0; i < picker->count(); ++i) all += picker->itemText(i) + "\n";
+    }
+    for (const char* untrue : {"macOS", "Homebrew", "left of Menu Bar", "right of Menu Bar", "left of the Menu Bar"})
+        EXPECT_FALSE(all.contains(QString::fromUtf8(untrue))) << untrue;
+    for (const char* text : {"the App Menus (in the window's Menu Bar)", "Desktop Selection color",
+                             "other tools like your package manager."})
+        EXPECT_TRUE(all.contains(QString::fromUtf8(text))) << text;
+}
+
 TEST_F(SettingsViewTest, EachPickerWritesItsCaseNameAndFollowsWritesFromElsewhere) {
     struct Row {
         std::string key;
@@ -320,7 +337,7 @@ TEST_F(SettingsViewTest, BadStoredValuesShowTheDefaultOrNearestValueAndStayUntou
         {"inputCornerRadius", 6.0 / 15},
         {"inputBorderThickness", 2.0 / 10},
         {"hazeOverWindowOpacity", (0.2 - 0.1) / 0.8},
-        {"targetsColor", std::string("macOS Search color")},
+        {"targetsColor", std::string("Desktop Selection color")},
         {"inputPreset", std::string("Swisky")},
         {"inputPosition", std::string("above the frontmost window")},
         {"hazeOverWindowStyle", std::string("everything except the Dock, the Menu Bars, and the frontmost app")},

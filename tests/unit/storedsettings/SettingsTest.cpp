@@ -136,8 +136,8 @@ TEST(SettingEnumsTest, CasesInDeclarationOrderWithNamesAndDisplayTexts) {
 
     std::vector<std::string_view> colors;
     for (auto color : allCases<TargetsColor>()) colors.push_back(displayText(color));
-    EXPECT_EQ(colors, (std::vector<std::string_view>{"macOS Search color", "macOS Accent color",
-                                                     "macOS Highlight color", "VoiceOver", "Belmo Pastel Pink",
+    EXPECT_EQ(colors, (std::vector<std::string_view>{"Desktop Selection color", "Desktop Accent color",
+                                                     "Desktop Inactive Selection color", "VoiceOver", "Belmo Pastel Pink",
                                                      "Tiko's Favorite Blue", "R's Flamboyant Fuchsia", "custom"}));
     std::vector<std::string_view> presets;
     for (auto preset : allCases<InputPreset>()) presets.push_back(displayText(preset));
