@@ -7,6 +7,7 @@
 #include "engine/SearchEngine.h"
 #include "foundation/Tasks.h"
 #include "foundation/UserDefaults.h"
+#include "platform/AccessibilityBackend.h"
 
 namespace swisky::desktop {
 namespace {
@@ -50,7 +51,7 @@ protected:
 // 6-22 s, its elements missing from the snapshot read live one after another. Each gathering now
 // ends by its deadline, and the next opening over another application finds its controls.
 TEST_P(WindowPeerDesktopTest, GatheringsEndByTheirDeadlineAndTheNextApplicationIsRead) {
-    const double deadline = std::chrono::duration<double>(SearchEngine::kGatheringDeadline).count();
+    const double deadline = std::chrono::duration<double>(kGatheringDeadline).count();
     for (int opening = 1; opening <= 3; ++opening) {
         SCOPED_TRACE(opening);
         auto gathering = gatherOnThePool(peer.pid());

@@ -27,9 +27,6 @@ class X11Connection;
 // writes and actions always go to the application. Safe to call from several threads at once.
 class AtspiAccessibility : public AccessibilityBackend, public std::enable_shared_from_this<AtspiAccessibility> {
 public:
-    // A whole gathering of one window gives up after this long; what it could not read then answers
-    // "cannot complete".
-    static constexpr std::chrono::milliseconds kGatheringDeadline{1500};
     static constexpr int kMaxAncestors = 64;
     static constexpr int kMaxHitTestDepth = 32;
 
