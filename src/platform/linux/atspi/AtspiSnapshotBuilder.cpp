@@ -263,6 +263,7 @@ void AtspiSnapshotBuilder::waitForLayout(const std::vector<AtspiNode*>& lists, A
 // Each element is queued once, however many parents list it (a loop back to the window among them).
 void AtspiSnapshotBuilder::keepSubtree(const AtspiRef& window, NodeMap& nodes) {
     NodeMap kept;
+    treeOrder_.clear();
     std::unordered_set<AtspiRef, AtspiRefHash> queued{window};
     std::deque<std::pair<AtspiRef, int>> queue{{window, 0}};
     while (!queue.empty() && kept.size() < kMaxNodes) {
@@ -275,6 +276,7 @@ void AtspiSnapshotBuilder::keepSubtree(const AtspiRef& window, NodeMap& nodes) {
                 if (queued.insert(child).second) queue.emplace_back(child, depth + 1);
         }
         kept.emplace(ref, std::move(found->second));
+        treeOrder_.push_back(ref);
     }
     nodes = std::move(kept);
 }
@@ -339,11 +341,14 @@ void AtspiSnapshotBuilder::deriveFromNeighbours(NodeMap& nodes) {
     }
 }
 
-// The details of the showing elements the walk has not asked already (those the toolkit's cache listed).
+// The details of the showing elements the walk has not asked already (those the toolkit's cache listed),
+// asked from the window down: a gathering cut by its deadline has the frames of the containers and of
+// their first members, which show, rather than frames strewn over the tree, which do not.
 void AtspiSnapshotBuilder::fetchShowingDetails(NodeMap& nodes, AtspiDeadline deadline) {
     std::vector<AtspiFetcher::Request> requests;
     std::map<std::uint32_t, AtspiNode*> roleNameAskers;
-    for (auto& [ref, node] : nodes) {
+    for (const auto& ref : treeOrder_) {
+        auto& node = nodes.at(ref);
         if (!node.has(F::role)) continue;
         const bool shared = bus_.toolkitRules(ref.bus).sharesRoleDescription(node.role);
         if (!node.has(F::localizedRole) && shared) roleNameAskers.try_emplace(node.role, &node);

@@ -60,6 +60,8 @@ private:
     Placement placement_;
     // Asks the window's embedded documents as soon as it has named them, at each level of the walk.
     std::optional<AtspiLayoutPrompt> prompt_;
+    // The window's subtree, breadth first: the order details are asked in.
+    std::vector<AtspiRef> treeOrder_;
     // The elements whose details the walk has asked already.
     std::unordered_set<AtspiRef, AtspiRefHash> detailed_;
 };
