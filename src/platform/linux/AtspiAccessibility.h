@@ -12,6 +12,7 @@
 #include "platform/linux/atspi/AtspiBus.h"
 #include "platform/linux/atspi/AtspiFetcher.h"
 #include "platform/linux/atspi/AtspiFrames.h"
+#include "platform/linux/atspi/AtspiLatePage.h"
 #include "platform/linux/AtspiFrontWindows.h"
 #include "platform/linux/atspi/AtspiSnapshot.h"
 
@@ -126,6 +127,7 @@ private:
     std::unique_ptr<AtspiBus> bus_;
     AtspiRoleNames roleNames_;
     AtspiSnapshotCache snapshots_;
+    AtspiHeldPages heldPages_;
     std::unique_ptr<AtspiTrustWatcher> trust_;
     std::atomic<bool> snapshotsEnabled_{true};
     std::atomic<bool> toolkitCacheEnabled_{true};

@@ -9,7 +9,6 @@
 #include <QDBusObjectPath>
 
 #include "platform/linux/atspi/AtspiFrames.h"
-#include "platform/linux/atspi/AtspiLatePage.h"
 #include "platform/linux/atspi/AtspiLayoutPrompt.h"
 #include "platform/linux/atspi/AtspiListSlice.h"
 #include "platform/linux/atspi/AtspiNodeAttributes.h"
@@ -284,12 +283,14 @@ void AtspiSnapshotBuilder::keepSubtree(const AtspiRef& window, NodeMap& nodes) {
 // A nameless control may be one a finished page leaves nameless: a few are asked once, and the
 // page waited for only while it has named none at all.
 void AtspiSnapshotBuilder::awaitPageNames(NodeMap& nodes, AtspiDeadline deadline) {
-    auto names = pageNamesOf(nodes);
+    static const AtspiHeldPages none;
+    const auto& held = heldPages_ ? *heldPages_ : none;
+    auto names = pageNamesOf(nodes, held);
     while (!names.namelessControls.empty()) {
         const auto before = names.namelessControls.size();
         names.namelessControls.resize(std::min(before, kNameProbes));
         askNamesAgain(nodes, names.namelessControls, deadline);
-        names = pageNamesOf(nodes);
+        names = pageNamesOf(nodes, held);
         if (names.namelessControls.size() < before) return askNamesAgain(nodes, names.nameless, deadline);
         if (!names.pending() || std::chrono::steady_clock::now() + kNamePause + kAfterNames >= deadline) return;
         if (prompt_) prompt_->promptIfAnswered();
