@@ -1,4 +1,5 @@
 // Gathering a real browser's window showing a local page of 300, 1,500 and 5,000 links and buttons,
+// and a toolbar of 80 icons (named, nameless, and named beside an image that never finishes loading),
 // in Firefox and in Chromium:
 //   Gathering: what one opening of The Input does (all sources, the front window gathered in bulk),
 //              each run from a cold start;
@@ -43,6 +44,7 @@ namespace {
 
 using desktop::Browser;
 using desktop::BrowserKind;
+using desktop::BrowserPage;
 
 constexpr auto kStartTime = std::chrono::seconds(60);
 constexpr auto kNaiveDeadline = std::chrono::seconds(60);
@@ -75,12 +77,16 @@ std::string activeWindowTitle() {
 
 // Keeps the browser of the running benchmark up between its repetitions; one at a time, so that
 // the other never stands in front.
-Browser* browserShowing(BrowserKind kind, int controls, std::string& error) {
+Browser* browserShowing(BrowserKind kind, int controls, BrowserPage page, std::string& error) {
     static std::unique_ptr<Browser> browser;
     static int shownControls = 0;
-    if (browser && browser->kind() == kind && shownControls == controls && browser->isRunning()) return browser.get();
-    browser = std::make_unique<Browser>(kind, controls);
+    static BrowserPage shownPage = BrowserPage::controls;
+    if (browser && browser->kind() == kind && shownControls == controls && shownPage == page && browser->isRunning())
+        return browser.get();
+    browser.reset();  // the last one's page is off the screen before the next one starts
+    browser = std::make_unique<Browser>(kind, controls, page);
     shownControls = controls;
+    shownPage = page;
     if (!browser->isInstalled()) {
         error = std::string(desktop::browserProgram(kind)) + " is not installed";
         browser.reset();
@@ -192,12 +198,13 @@ std::size_t measure(benchmark::State& state, pid_t application, Run run) {
 Browser* browserOfRun(benchmark::State& state) {
     auto kind = static_cast<BrowserKind>(state.range(0));
     auto controls = static_cast<int>(state.range(1));
+    auto page = static_cast<BrowserPage>(state.range(2));
     if (auto error = prepareDesktop(); !error.empty()) {
         state.SkipWithError(error.c_str());
         return nullptr;
     }
     std::string error;
-    auto* browser = browserShowing(kind, controls, error);
+    auto* browser = browserShowing(kind, controls, page, error);
     if (!browser) {
         state.SkipWithError(error.c_str());
         return nullptr;
@@ -260,13 +267,24 @@ void BM_BrowserPage_NaiveWalk(benchmark::State& state) {
     state.counters["nodes"] = static_cast<double>(nodes);
 }
 
+// page: 0 links and buttons, 1 named icons, 2 nameless icons, 3 named icons and an image still loading.
 void browserPages(benchmark::internal::Benchmark* benchmark) {
     for (auto kind : {BrowserKind::firefox, BrowserKind::chromium})
-        for (int controls : {300, 1500, 5000}) benchmark->Args({static_cast<int>(kind), controls});
-    benchmark->ArgNames({"browser", "controls"});
+        for (int controls : {300, 1500, 5000}) benchmark->Args({static_cast<int>(kind), controls, 0});
+    benchmark->ArgNames({"browser", "controls", "page"});
+}
+
+// A page that is there is gathered at once, however it stands: nameless icons and a page that never
+// finishes loading cost no more than named icons.
+void iconPages(benchmark::internal::Benchmark* benchmark) {
+    for (auto kind : {BrowserKind::firefox, BrowserKind::chromium})
+        for (auto page : {BrowserPage::namedIcons, BrowserPage::namelessIcons, BrowserPage::loadingImage})
+            benchmark->Args({static_cast<int>(kind), 80, static_cast<int>(page)});
+    benchmark->ArgNames({"browser", "controls", "page"});
 }
 
 BENCHMARK(BM_BrowserPage_Gathering)->Apply(browserPages)->Unit(benchmark::kMillisecond)->Iterations(7)->UseRealTime();
+BENCHMARK(BM_BrowserPage_Gathering)->Apply(iconPages)->Unit(benchmark::kMillisecond)->Iterations(7)->UseRealTime();
 BENCHMARK(BM_BrowserPage_NaiveWalk)->Apply(browserPages)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace

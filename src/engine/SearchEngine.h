@@ -44,7 +44,6 @@ struct SearchEngine {
     // called from a pool task, never on the main thread. Every read ends within kGatheringDeadline of
     // the start: what the applications have not answered by then is left out.
     AccessibilityElementSet gatherAllElements(pid_t pid) const;
-    static constexpr std::chrono::milliseconds kGatheringDeadline{1500};
     // The front window's elements without traffic-light buttons and, when asked, the browser's tab and
     // address-field controls; without its menu bar while the App Menus are switched off.
     AccessibilityElementSet applicationElements(pid_t pid) const;

@@ -4,6 +4,8 @@
 #include <exception>
 #include <functional>
 
+#include <QLoggingCategory>
+
 #include "engine/SearchEngine.h"
 #include "platform/AccessibilityBackend.h"
 #include "foundation/Predicate.h"
@@ -13,6 +15,8 @@
 namespace swisky {
 
 namespace {
+
+Q_LOGGING_CATEGORY(swiskyGathering, "swisky.gathering")
 
 const std::array<std::string_view, 4> kTrafficLightSubroles{"AXCloseButton", "AXMinimizeButton", "AXFullScreenButton",
                                                             "AXZoomButton"};
@@ -71,7 +75,8 @@ AccessibilityElementSet SearchEngine::applicationElements(pid_t pid) const {
 }
 
 AccessibilityElementSet SearchEngine::gatherAllElements(pid_t pid) const {
-    const ReadDeadline deadline(std::chrono::steady_clock::now() + kGatheringDeadline);
+    const auto started = std::chrono::steady_clock::now();
+    const ReadDeadline deadline(started + kGatheringDeadline);
     auto windowList = CGWindowListCopyWindowInfo(kCGWindowListOptionOnScreenOnly | kCGWindowListExcludeDesktopElements, 0);
     if (!windowList) return {};
     const bool menuBarShown = anyWindowMatches(*windowList, "kCGWindowLayer = 25");
@@ -102,6 +107,12 @@ AccessibilityElementSet SearchEngine::gatherAllElements(pid_t pid) const {
     for (auto& part : parts) {
         if (merged.empty()) merged = std::move(part);
         else merged.formUnion(part);
+    }
+    // What was read by the deadline is the opening's; that it is not all is worth a line.
+    if (ReadDeadline::hasPassed()) {
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+        qCInfo(swiskyGathering, "the gathering was cut by its deadline after %lld ms, with %zu elements read",
+               static_cast<long long>(took.count()), merged.size());
     }
     return merged;
 }

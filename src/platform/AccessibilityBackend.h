@@ -63,6 +63,10 @@ private:
     bool outer_;
 };
 
+// How long an opening's gathering reads the applications, from its start: what they have not answered
+// by then is left out. A window's own gathering ends by it too where nothing sets an earlier moment.
+inline constexpr std::chrono::milliseconds kGatheringDeadline{1500};
+
 // While one lives, the reads made on its thread end by its moment: what a backend cannot read by
 // then answers kAXErrorCannotComplete, without asking the application. A gathering bounds every read
 // it makes, on each of its threads, with one; nested ones can only bring the moment closer.

@@ -3,7 +3,11 @@
 // Real web browsers on the test desktop, showing a local page of many links and buttons: shared by the
 // desktop tests and the gathering benchmark. Header-only, so both can use it without a library.
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -75,10 +79,39 @@ inline void writeClipPage(const std::string& path) {
             "</script></body></html>\n";
 }
 
+// The pages a browser may show: the page of links and buttons above, or a toolbar of `controls` icon
+// links and buttons (24 px drawings), named or not, or named beside an image that never finishes loading
+// (its server takes the request and never answers), which keeps the page busy for good.
+enum class BrowserPage { controls, namedIcons, namelessIcons, loadingImage };
+
+inline const char* browserPageName(BrowserPage page) {
+    switch (page) {
+        case BrowserPage::controls: return "page";
+        case BrowserPage::namedIcons: return "named icons";
+        case BrowserPage::namelessIcons: return "nameless icons";
+        case BrowserPage::loadingImage: return "loading image";
+    }
+    return "";
+}
+
+inline void writeIconPage(const std::string& path, const std::string& title, int icons, bool named, int imagePort) {
+    std::ofstream page(path);
+    page << "<!doctype html><html><head><meta charset='utf-8'><title>" << title << "</title></head><body>\n";
+    const char* icon = "<svg width='24' height='24' aria-hidden='true'><circle cx='12' cy='12' r='9'/></svg>";
+    for (int i = 0; i < icons; ++i) {
+        std::string label = named ? " aria-label='Icon " + std::to_string(i) + "'" : "";
+        if (i % 2 == 0) page << "<a href='#i" << i << "'" << label << ">" << icon << "</a>\n";
+        else page << "<button type='button'" << label << ">" << icon << "</button>\n";
+    }
+    if (imagePort > 0) page << "<img src='http://127.0.0.1:" << imagePort << "/never.png' width='24' height='24' alt=''>\n";
+    page << "</body></html>\n";
+}
+
 // A browser started on a fresh profile with a page; stopped when destroyed, leaving nothing behind.
 class Browser {
 public:
-    Browser(BrowserKind kind, int controls) : kind_(kind), controls_(controls) {}
+    Browser(BrowserKind kind, int controls, BrowserPage page = BrowserPage::controls)
+        : kind_(kind), controls_(controls), page_(page) {}
     // With a page of its own, written by `writePage` and titled `title`.
     Browser(BrowserKind kind, std::string title, std::function<void(const std::string& path)> writePage)
         : kind_(kind), title_(std::move(title)), writePage_(std::move(writePage)) {}
@@ -90,19 +123,31 @@ public:
         std::error_code ignored;
         if (singleton) std::filesystem::remove_all(*singleton, ignored);
         makeOwnerWritable(directory_.path().toStdString());
+        if (silentServer_ >= 0) ::close(silentServer_);
     }
 
     BrowserKind kind() const { return kind_; }
     bool isInstalled() const { return !QStandardPaths::findExecutable(browserProgram(kind_)).isEmpty(); }
     pid_t pid() const { return process_.pid(); }
     bool isRunning() const { return process_.isRunning(); }
-    std::string pageTitle() const { return title_ ? *title_ : "Swisky page " + std::to_string(controls_); }
+    std::string pageTitle() const {
+        if (title_) return *title_;
+        if (page_ == BrowserPage::controls) return "Swisky page " + std::to_string(controls_);
+        return "Swisky " + std::to_string(controls_) + " " + browserPageName(page_);
+    }
 
     bool start() {
         if (!directory_.isValid()) return false;
         auto page = directory_.filePath("page.html").toStdString();
-        if (writePage_) writePage_(page);
-        else writeBrowserPage(page, controls_);
+        if (writePage_) {
+            writePage_(page);
+        } else if (page_ == BrowserPage::controls) {
+            writeBrowserPage(page, controls_);
+        } else {
+            int port = 0;
+            if (page_ == BrowserPage::loadingImage && (port = listenWithoutAnswering()) <= 0) return false;
+            writeIconPage(page, pageTitle(), controls_, page_ != BrowserPage::namelessIcons, port);
+        }
         auto profile = directory_.filePath("profile");
         QDir().mkpath(profile);
         QStringList arguments;
@@ -124,6 +169,20 @@ public:
     }
 
 private:
+    // A local port that takes connections (the kernel completes them) and never reads or answers.
+    int listenWithoutAnswering() {
+        silentServer_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (silentServer_ < 0 || ::bind(silentServer_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(silentServer_, 16) != 0 ||
+            ::getsockname(silentServer_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return -1;
+        return ntohs(address.sin_port);
+    }
+
     // Chromium keeps its single-instance socket in a folder of its own under the temporary directory,
     // linked from the profile, and leaves it there when stopped.
     std::optional<std::filesystem::path> singletonFolder() const {
@@ -169,8 +228,10 @@ private:
 
     BrowserKind kind_;
     int controls_ = 0;
+    BrowserPage page_ = BrowserPage::controls;
     std::optional<std::string> title_;
     std::function<void(const std::string& path)> writePage_;
+    int silentServer_ = -1;
     QTemporaryDir directory_;
     ApplicationProcess process_;
 };

@@ -54,7 +54,7 @@ TEST_P(FloodingPeerDesktopTest, AHugeChildListIsCutAndReadWithinTheGatheringDead
               << (error == kAXErrorSuccess ? children.asList()->size() : 0) << " visible children of "
               << GetParam().children << " in " << took * 1000 << " ms, peak memory +" << grewBy / 1024 << " MB\n";
 
-    auto deadline = std::chrono::duration<double>(AtspiAccessibility::kGatheringDeadline).count();
+    auto deadline = std::chrono::duration<double>(kGatheringDeadline).count();
     EXPECT_LT(took, deadline + 1.0) << "the gathering's deadline was not kept";
     // Unpacking all 200,000 references of a list reply took 60-70 MB; the bounded reads take 15-40.
     EXPECT_LT(grewBy, 50 * 1024) << "a reply was taken whole";

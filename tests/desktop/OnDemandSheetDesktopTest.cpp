@@ -46,7 +46,7 @@ TEST_P(OnDemandSheetDesktopTest, TheWindowIsReadWithoutTheSheetsMembers) {
     ASSERT_EQ(ax.copyAttributeValue((*children.asList())[1].asElement(), "AXVisibleRows", rows), kAXErrorSuccess);
     EXPECT_TRUE(rows.asList()->empty());
     auto took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(took, std::chrono::duration<double>(AtspiAccessibility::kGatheringDeadline).count())
+    EXPECT_LT(took, std::chrono::duration<double>(kGatheringDeadline).count())
         << "the sheet's members were asked for";
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "BusPeer.h"
@@ -7,6 +8,7 @@
 #include "engine/SearchEngine.h"
 #include "foundation/Tasks.h"
 #include "foundation/UserDefaults.h"
+#include "platform/AccessibilityBackend.h"
 
 namespace swisky::desktop {
 namespace {
@@ -50,7 +52,7 @@ protected:
 // 6-22 s, its elements missing from the snapshot read live one after another. Each gathering now
 // ends by its deadline, and the next opening over another application finds its controls.
 TEST_P(WindowPeerDesktopTest, GatheringsEndByTheirDeadlineAndTheNextApplicationIsRead) {
-    const double deadline = std::chrono::duration<double>(SearchEngine::kGatheringDeadline).count();
+    const double deadline = std::chrono::duration<double>(kGatheringDeadline).count();
     for (int opening = 1; opening <= 3; ++opening) {
         SCOPED_TRACE(opening);
         auto gathering = gatherOnThePool(peer.pid());
@@ -69,6 +71,35 @@ TEST_P(WindowPeerDesktopTest, GatheringsEndByTheirDeadlineAndTheNextApplicationI
 INSTANTIATE_TEST_SUITE_P(Trees, WindowPeerDesktopTest,
                          ::testing::Values("loop", "wide", "slow"),
                          [](const auto& info) { return std::string(info.param); });
+
+// A window whose buttons answer slowly (2 ms a call, their frames among them): its gatherings are cut
+// by the deadline. Frames were asked in no order, and a cut gathering came back with nothing whenever
+// the frame of the box that holds the buttons was among those still to come. What was read by the
+// deadline comes back: the buttons whose frames came, from the first one on. The peer goes on answering
+// what was asked for seconds after, so each opening has a peer of its own.
+TEST(CutGatheringDesktopTest, TheButtonsReadByTheDeadlineComeBackFromTheFirstOn) {
+    UserDefaults::install(std::make_shared<MemoryUserDefaults>());
+    for (int opening = 1; opening <= 3; ++opening) {
+        SCOPED_TRACE(opening);
+        BusPeer peer;
+        ASSERT_FALSE(peer.start("window_peer.py", {"frames"}).empty()) << "the window peer did not come up";
+        auto gathering = gatherOnThePool(peer.pid());
+        ASSERT_TRUE(gathering.elements) << "the gathering never came back";
+        std::vector<int> numbers;
+        for (const auto& element : *gathering.elements) {
+            auto title = element.title().value_or("");
+            if (element.role() == Role::button && title.starts_with("b")) numbers.push_back(std::stoi(title.substr(1)));
+        }
+        std::sort(numbers.begin(), numbers.end());
+        std::cout << "frames opening " << opening << ": " << numbers.size() << " buttons in " << gathering.seconds * 1000
+                  << " ms\n";
+        ASSERT_LT(numbers.size(), 2000u) << "the gathering was not cut: this test shows nothing";
+        EXPECT_GE(numbers.size(), 10u) << "a cut gathering gives what it read";
+        for (std::size_t i = 0; i < numbers.size(); ++i)
+            ASSERT_EQ(numbers[i], static_cast<int>(i)) << "a button read before the last one given is missing";
+    }
+    EXPECT_TRUE(SampleApp::shared().activate());
+}
 
 }  // namespace
 }  // namespace swisky::desktop

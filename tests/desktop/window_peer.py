@@ -10,7 +10,9 @@ application reaches it as it reaches any application. TREE is one of:
     wide   the toolkit cache lists 200,000 children under the window but holds none of them: they
            answer one by one;
     slow   the toolkit cache holds 200 boxes of the window, each listing 10 buttons that it does not
-           hold, and every call to a button takes 2 ms.
+           hold, and every call to a button takes 2 ms;
+    frames the toolkit cache holds a box of the window and its 2,000 buttons, and every call to a
+           button (its frame among them) takes 2 ms.
 
 Its toolkit is "GTK", so a reader asks the cache first. Every button is 10 x 10 pixels, inside the
 window, and named "b<number>" ("b<box>-<number>" in a box). The bus name is printed on the first line
@@ -49,19 +51,23 @@ class Tree:
     def __init__(self, kind):
         self.kind = kind
         self.toolkit = "GTK"
-        self.button_delay = 0.002 if kind == "slow" else 0
+        self.button_delay = 0.002 if kind in ("slow", "frames") else 0
         if kind == "loop":
             self.listed = [WINDOW, BOX] + [f"/b/{i}" for i in range(2, 2000)]
+        elif kind == "frames":
+            self.listed = [f"/b/{i}" for i in range(2000)]
         elif kind == "wide":
             self.listed = [f"/b/{i}" for i in range(200000)]
         else:
             self.listed = [f"/box/{i}" for i in range(200)]
         # The objects the cache holds besides the window.
-        self.cached = {"loop": self.listed[1:], "wide": [], "slow": self.listed}[kind]
+        self.cached = {"loop": self.listed[1:], "wide": [], "slow": self.listed, "frames": [BOX] + self.listed}[kind]
 
     def children(self, path):
         if path == ROOT:
             return [WINDOW]
+        if path == WINDOW and self.kind == "frames":
+            return [BOX]
         if path in (WINDOW, BOX):
             return self.listed
         if path.startswith("/box/"):
@@ -80,6 +86,8 @@ class Tree:
             return NULL
         if path.count("/") == 3:  # /b/<box>/<i>
             return "/box/" + path.split("/")[2]
+        if self.kind == "frames" and path.startswith("/b/"):
+            return BOX
         return ROOT if path == WINDOW else WINDOW
 
     def extents(self, path, window):

@@ -6,7 +6,6 @@
 #include "platform/Platform.h"
 #include "foundation/RunLoop.h"
 #include "platform/linux/atspi/AtspiElement.h"
-#include "platform/linux/atspi/AtspiLatePage.h"
 #include "platform/linux/atspi/AtspiLayoutPrompt.h"
 #include "platform/linux/atspi/AtspiNodeAttributes.h"
 #include "platform/linux/atspi/AtspiReply.h"
@@ -250,13 +249,16 @@ AtspiSnapshotRef AtspiAccessibility::gatherWindow(const AtspiRef& window) {
         if (std::chrono::steady_clock::now() >= deadline) return nullptr;  // nothing is asked any more
         auto snapshot = buildSnapshot(window, deadline);
         // A browser just started may show its page before the page is on the bus: the window is read
-        // again, a moment later, while a reading still fits in the time left.
-        while (snapshot && isPageToCome(snapshot->nodes, bus_->toolkitRules(window.bus)) &&
+        // again, a moment later, while a reading still fits in the time left. A page gathered before
+        // is there, whatever it shows.
+        while (snapshot && isPageToCome(snapshot->nodes, bus_->toolkitRules(window.bus), heldPages_) &&
                std::chrono::steady_clock::now() + kPageWait + kPageReading < deadline) {
             std::this_thread::sleep_for(kPageWait);
             snapshot = buildSnapshot(window, deadline);
         }
-        if (snapshot) noteSeams(window.bus, snapshot->seams);
+        if (!snapshot) return snapshot;
+        noteSeams(window.bus, snapshot->seams);
+        heldPages_.note(snapshot->nodes);
         return snapshot;
     }, deadline);
 }
@@ -264,6 +266,7 @@ AtspiSnapshotRef AtspiAccessibility::gatherWindow(const AtspiRef& window) {
 AtspiSnapshotRef AtspiAccessibility::buildSnapshot(const AtspiRef& window, AtspiDeadline deadline) {
     AtspiSnapshotBuilder builder(*bus_, roleNames_, toolkitCacheEnabled_);
     builder.setPlacement([this](const AtspiRef& ref, const CGRect& reported) { return placementOf(ref, reported); });
+    builder.setHeldPages(&heldPages_);
     return builder.build(window, deadline);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/linux/atspi/AtspiBus.h"
 #include "platform/linux/atspi/AtspiFetcher.h"
 #include "platform/linux/atspi/AtspiFrames.h"
+#include "platform/linux/atspi/AtspiLatePage.h"
 #include "platform/linux/AtspiFrontWindows.h"
 #include "platform/linux/atspi/AtspiSnapshot.h"
 
@@ -27,9 +28,6 @@ class X11Connection;
 // writes and actions always go to the application. Safe to call from several threads at once.
 class AtspiAccessibility : public AccessibilityBackend, public std::enable_shared_from_this<AtspiAccessibility> {
 public:
-    // A whole gathering of one window gives up after this long; what it could not read then answers
-    // "cannot complete".
-    static constexpr std::chrono::milliseconds kGatheringDeadline{1500};
     static constexpr int kMaxAncestors = 64;
     static constexpr int kMaxHitTestDepth = 32;
 
@@ -129,6 +127,7 @@ private:
     std::unique_ptr<AtspiBus> bus_;
     AtspiRoleNames roleNames_;
     AtspiSnapshotCache snapshots_;
+    AtspiHeldPages heldPages_;
     std::unique_ptr<AtspiTrustWatcher> trust_;
     std::atomic<bool> snapshotsEnabled_{true};
     std::atomic<bool> toolkitCacheEnabled_{true};

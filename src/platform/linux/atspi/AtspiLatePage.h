@@ -1,6 +1,9 @@
 #pragma once
 
+#include <deque>
+#include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/linux/atspi/AtspiNode.h"
@@ -8,19 +11,38 @@
 
 namespace swisky {
 
+// The web documents whose pages this client has gathered already. Only a document not met before may
+// be a page still to come: one that is there is gathered at once, whatever it shows (a page holding an
+// image that never finishes loading stays BUSY for good; a page's icons without names never get any).
+class AtspiHeldPages {
+public:
+    static constexpr std::size_t kMaxPages = 256;
+
+    bool holds(const AtspiRef& document) const;
+    // The showing documents of a gathering that have members: their pages are on the bus.
+    void note(const std::unordered_map<AtspiRef, AtspiNode, AtspiRefHash>& nodes);
+
+private:
+    mutable std::mutex mutex_;
+    std::unordered_set<AtspiRef, AtspiRefHash> pages_;
+    std::deque<AtspiRef> order_;  // the oldest first, forgotten past kMaxPages
+};
+
 // A browser just started shows its page before it has told the bus all about it.
 //
 // Chromium shows a page in a window whose tab has no web document yet, then puts an empty stand-in
 // document (no members, no frame) there, then the page's own document beside it (0.1-0.5 s after the
 // page shows, measured), at first BUSY with part of the page. While a browser's window is in one of
-// these states, its page is still to come and the window is gathered again.
-bool isPageToCome(const std::unordered_map<AtspiRef, AtspiNode, AtspiRefHash>& nodes, const AtspiToolkitRules& rules);
+// these states, its page is still to come and the window is gathered again; a document held already
+// is there, busy or not.
+bool isPageToCome(const std::unordered_map<AtspiRef, AtspiNode, AtspiRefHash>& nodes, const AtspiToolkitRules& rules,
+                  const AtspiHeldPages& held);
 
 // Firefox (ESR 153) names the page's controls only a while after a client first asks (0.2-0.4 s at a
 // load of 6, measured), then all at once; until then they are nameless, and a gathering that read
 // some before and some after found only the later ones. What a gathering has read of the names in a
-// window's web documents (the showing members of each "document web"), to tell whether they are
-// still to come.
+// window's web documents not held already (the showing members of each "document web"), to tell
+// whether they are still to come: a held page was asked before, and its nameless controls stay so.
 struct AtspiPageNames {
     // The showing members without a name: asked again once the names come.
     std::vector<AtspiRef> nameless;
@@ -32,6 +54,6 @@ struct AtspiPageNames {
     bool pending() const { return !namelessControls.empty() && !anyControlNamed; }
 };
 
-AtspiPageNames pageNamesOf(const std::unordered_map<AtspiRef, AtspiNode, AtspiRefHash>& nodes);
+AtspiPageNames pageNamesOf(const std::unordered_map<AtspiRef, AtspiNode, AtspiRefHash>& nodes, const AtspiHeldPages& held);
 
 }  // namespace swisky

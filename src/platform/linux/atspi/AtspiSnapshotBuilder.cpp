@@ -10,7 +10,6 @@
 
 #include "platform/linux/atspi/AtspiClipping.h"
 #include "platform/linux/atspi/AtspiFrames.h"
-#include "platform/linux/atspi/AtspiLatePage.h"
 #include "platform/linux/atspi/AtspiLayoutPrompt.h"
 #include "platform/linux/atspi/AtspiListSlice.h"
 #include "platform/linux/atspi/AtspiNodeAttributes.h"
@@ -265,6 +264,7 @@ void AtspiSnapshotBuilder::waitForLayout(const std::vector<AtspiNode*>& lists, A
 // Each element is queued once, however many parents list it (a loop back to the window among them).
 void AtspiSnapshotBuilder::keepSubtree(const AtspiRef& window, NodeMap& nodes) {
     NodeMap kept;
+    treeOrder_.clear();
     std::unordered_set<AtspiRef, AtspiRefHash> queued{window};
     std::deque<std::pair<AtspiRef, int>> queue{{window, 0}};
     while (!queue.empty() && kept.size() < kMaxNodes) {
@@ -277,6 +277,7 @@ void AtspiSnapshotBuilder::keepSubtree(const AtspiRef& window, NodeMap& nodes) {
                 if (queued.insert(child).second) queue.emplace_back(child, depth + 1);
         }
         kept.emplace(ref, std::move(found->second));
+        treeOrder_.push_back(ref);
     }
     nodes = std::move(kept);
 }
@@ -284,12 +285,14 @@ void AtspiSnapshotBuilder::keepSubtree(const AtspiRef& window, NodeMap& nodes) {
 // A nameless control may be one a finished page leaves nameless: a few are asked once, and the
 // page waited for only while it has named none at all.
 void AtspiSnapshotBuilder::awaitPageNames(NodeMap& nodes, AtspiDeadline deadline) {
-    auto names = pageNamesOf(nodes);
+    static const AtspiHeldPages none;
+    const auto& held = heldPages_ ? *heldPages_ : none;
+    auto names = pageNamesOf(nodes, held);
     while (!names.namelessControls.empty()) {
         const auto before = names.namelessControls.size();
         names.namelessControls.resize(std::min(before, kNameProbes));
         askNamesAgain(nodes, names.namelessControls, deadline);
-        names = pageNamesOf(nodes);
+        names = pageNamesOf(nodes, held);
         if (names.namelessControls.size() < before) return askNamesAgain(nodes, names.nameless, deadline);
         if (!names.pending() || std::chrono::steady_clock::now() + kNamePause + kAfterNames >= deadline) return;
         if (prompt_) prompt_->promptIfAnswered();
@@ -341,11 +344,14 @@ void AtspiSnapshotBuilder::deriveFromNeighbours(NodeMap& nodes) {
     }
 }
 
-// The details of the showing elements the walk has not asked already (those the toolkit's cache listed).
+// The details of the showing elements the walk has not asked already (those the toolkit's cache listed),
+// asked from the window down: a gathering cut by its deadline has the frames of the containers and of
+// their first members, which show, rather than frames strewn over the tree, which do not.
 void AtspiSnapshotBuilder::fetchShowingDetails(NodeMap& nodes, AtspiDeadline deadline) {
     std::vector<AtspiFetcher::Request> requests;
     std::map<std::uint32_t, AtspiNode*> roleNameAskers;
-    for (auto& [ref, node] : nodes) {
+    for (const auto& ref : treeOrder_) {
+        auto& node = nodes.at(ref);
         if (!node.has(F::role)) continue;
         const bool shared = bus_.toolkitRules(ref.bus).sharesRoleDescription(node.role);
         if (!node.has(F::localizedRole) && shared) roleNameAskers.try_emplace(node.role, &node);

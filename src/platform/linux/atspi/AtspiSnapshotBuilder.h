@@ -7,6 +7,7 @@
 
 #include "platform/linux/atspi/AtspiFetcher.h"
 #include "platform/linux/atspi/AtspiFrames.h"
+#include "platform/linux/atspi/AtspiLatePage.h"
 #include "platform/linux/atspi/AtspiLayoutPrompt.h"
 #include "platform/linux/atspi/AtspiSnapshot.h"
 #include "platform/linux/atspi/AtspiWalk.h"
@@ -30,6 +31,8 @@ public:
     // Where the X server has a window, to measure the window's reported frame against.
     using Placement = std::function<std::optional<WindowPlacement>(const AtspiRef& window, const CGRect& reported)>;
     void setPlacement(Placement placement) { placement_ = std::move(placement); }
+    // The pages gathered before, whose names are not awaited; none when not set.
+    void setHeldPages(const AtspiHeldPages* held) { heldPages_ = held; }
 
     AtspiSnapshotRef build(const AtspiRef& window, AtspiDeadline deadline);
 
@@ -58,8 +61,11 @@ private:
     AtspiRoleNames& roleNames_;
     bool useToolkitCache_;
     Placement placement_;
+    const AtspiHeldPages* heldPages_ = nullptr;
     // Asks the window's embedded documents as soon as it has named them, at each level of the walk.
     std::optional<AtspiLayoutPrompt> prompt_;
+    // The window's subtree, breadth first: the order details are asked in.
+    std::vector<AtspiRef> treeOrder_;
     // The elements whose details the walk has asked already.
     std::unordered_set<AtspiRef, AtspiRefHash> detailed_;
 };

@@ -65,9 +65,10 @@ TEST(AtspiLatePageTest, APageIsUnnamedWhileItsBrowserHasNamedNoneOfItsShowingCon
         {"named while read: only the later ones", "", "Button 1", false, {"/link"}},
         {"named", "Link 0", "Button 1", false, {}},
     };
+    const AtspiHeldPages none;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        auto names = pageNamesOf(recordedBrowser(c.link, c.button));
+        auto names = pageNamesOf(recordedBrowser(c.link, c.button), none);
         EXPECT_EQ(names.pending(), c.pending);
         // Only the document's showing members, each once; the browser's own toolbar is not the page.
         EXPECT_EQ(pathsOf(names.namelessControls), c.namelessControls);
@@ -84,7 +85,7 @@ TEST(AtspiLatePageTest, AWindowWithoutAWebDocumentHasNoPageToWaitFor) {
     add(nodes, "/open", atspiRole::pushButton, "");
     add(nodes, "/hidden", atspiRole::documentWeb, "", {"/link"}, false);
     add(nodes, "/link", atspiRole::link, "");
-    auto names = pageNamesOf(nodes);
+    auto names = pageNamesOf(nodes, AtspiHeldPages{});
     EXPECT_FALSE(names.pending());
     EXPECT_TRUE(names.nameless.empty());
 }
@@ -128,8 +129,63 @@ TEST(AtspiLatePageTest, ABrowsersPageIsToComeUntilItsDocumentIsThereAndReady) {
             document.set(F::extents);
             if (c.document == Document::busy) document.states |= atspiState::bit(atspiState::busy);
         }
-        EXPECT_EQ(isPageToCome(nodes, c.rules), c.toCome);
+        EXPECT_EQ(isPageToCome(nodes, c.rules, AtspiHeldPages{}), c.toCome);
     }
+}
+
+// A page gathered once is there: one that never finishes loading stays busy, and icons its author left
+// without names stay nameless, for good. Waiting for them cost 1.1 s at every opening. Only a page not
+// met before (a browser just started, a page just opened) is still to come.
+TEST(AtspiLatePageTest, APageGatheredBeforeIsThereBusyOrNamelessAsItIs) {
+    const auto& chromium = atspiToolkitRules("Chromium", "156");
+    auto busyNameless = [] {
+        auto nodes = recordedBrowser("", "");
+        nodes.at(refOf("/document")).states |= atspiState::bit(atspiState::busy);
+        return nodes;
+    };
+    AtspiHeldPages held;
+    EXPECT_TRUE(isPageToCome(busyNameless(), chromium, held));
+    EXPECT_TRUE(pageNamesOf(busyNameless(), held).pending());
+
+    held.note(busyNameless());
+    EXPECT_FALSE(isPageToCome(busyNameless(), chromium, held));
+    auto names = pageNamesOf(busyNameless(), held);
+    EXPECT_FALSE(names.pending());
+    EXPECT_TRUE(names.nameless.empty());
+
+    // The same window with its page replaced by another document: that one is still to come.
+    auto replaced = busyNameless();
+    auto document = replaced.extract(refOf("/document"));
+    document.key() = document.mapped().ref = refOf("/document2");
+    replaced.insert(std::move(document));
+    auto& window = replaced.at(refOf("/window"));
+    std::replace(window.children.begin(), window.children.end(), refOf("/document"), refOf("/document2"));
+    EXPECT_TRUE(isPageToCome(replaced, chromium, held));
+    EXPECT_TRUE(pageNamesOf(replaced, held).pending());
+}
+
+// What a gathering notes as held: showing documents with members, never a stand-in, and only the
+// latest ones once there are too many.
+TEST(AtspiLatePageTest, HeldPagesAreShowingDocumentsWithMembersTheLatestKept) {
+    Nodes nodes;
+    add(nodes, "/window", atspiRole::frame, "", {"/standIn", "/hidden", "/page"});
+    add(nodes, "/standIn", atspiRole::documentWeb, "");
+    add(nodes, "/hidden", atspiRole::documentWeb, "", {"/link"}, false);
+    add(nodes, "/page", atspiRole::documentWeb, "", {"/link"});
+    add(nodes, "/link", atspiRole::link, "");
+    AtspiHeldPages held;
+    held.note(nodes);
+    EXPECT_FALSE(held.holds(refOf("/standIn")));
+    EXPECT_FALSE(held.holds(refOf("/hidden")));
+    EXPECT_TRUE(held.holds(refOf("/page")));
+
+    for (std::size_t i = 0; i < AtspiHeldPages::kMaxPages; ++i) {
+        Nodes later;
+        add(later, "/page" + std::to_string(i), atspiRole::documentWeb, "", {"/link"});
+        held.note(later);
+    }
+    EXPECT_FALSE(held.holds(refOf("/page")));
+    EXPECT_TRUE(held.holds(refOf("/page0")));
 }
 
 }  // namespace
