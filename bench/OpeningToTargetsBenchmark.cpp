@@ -46,6 +46,7 @@ constexpr auto kStartTime = 60s;
 constexpr auto kOpeningTime = 10s;
 // Target pixels in the probe that say the Targets are drawn there.
 constexpr int kTargetPixels = 12;
+constexpr int kFirstOpenings = 3;
 
 // The Targets' fuchsia (the colour set for Swisky here), as drawn (shaped) or laid over the application at 0.9 (translucent).
 bool isTargetPixel(uint8_t red, uint8_t green, uint8_t blue) { return red > 180 && blue > 150 && green < 90; }
@@ -149,19 +150,17 @@ public:
     std::string prepare() {
         if (std::string error = startApplication(); !error.empty()) return error;
         if (std::string error = startSwisky(); !error.empty()) return error;
-        // A first opening finds where a Target shows; it also warms Swisky up.
-        std::optional<QPoint> first;
-        auto next = Clock::now();
-        std::string error = open([&] {
-            if (Clock::now() < next) return false;  // the whole screen, a few times a second
-            next = Clock::now() + 100ms;
-            QPoint at;
-            if (screen_.targetPixels(screen_.rect(), &at) >= kTargetPixels) first = at;
-            return first.has_value();
-        });
-        if (!error.empty()) return "first opening: " + error;
-        probe_ = QRect(*first - QPoint(16, 8), QSize(64, 32)) & screen_.rect();
-        return close();
+        // A first opening finds where a Target shows; it also warms Swisky up. A browser just
+        // started may not have its page on the bus yet: a few tries.
+        std::string error;
+        for (int attempt = 0; attempt < kFirstOpenings; ++attempt) {
+            if (std::optional<QPoint> first = findTarget(error)) {
+                probe_ = QRect(*first - QPoint(16, 8), QSize(64, 32)) & screen_.rect();
+                return close();
+            }
+            if (std::string closed = close(); !closed.empty()) return closed;
+        }
+        return "first opening: " + error;
     }
 
     // One opening to the Targets drawn in the probe; its time, or an error.
@@ -174,6 +173,19 @@ public:
     }
 
 private:
+    std::optional<QPoint> findTarget(std::string& error) {
+        std::optional<QPoint> first;
+        auto next = Clock::now();
+        error = open([&] {
+            if (Clock::now() < next) return false;  // the whole screen, a few times a second
+            next = Clock::now() + 100ms;
+            QPoint at;
+            if (screen_.targetPixels(screen_.rect(), &at) >= kTargetPixels) first = at;
+            return first.has_value();
+        });
+        return first;
+    }
+
     std::string startApplication() {
         if (application_ == Application::widgetFactory) {
             if (QStandardPaths::findExecutable("gtk3-widget-factory").isEmpty()) return "gtk3-widget-factory is not installed";
