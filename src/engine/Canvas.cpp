@@ -49,6 +49,7 @@ Canvas::Canvas() : panel_(Panel::create()) {
     auto* content = new TargetsLayer(*panel_);
     content->setAttribute(Qt::WA_TransparentForMouseEvents);
     panel_->setContentWidget(content);
+    panel_->setContentDrawnArea([this] { return shownSubviewsArea(); });
 }
 
 Canvas::~Canvas() = default;
@@ -88,6 +89,13 @@ std::vector<TargetView*> Canvas::subviews() const {
     for (const QPointer<TargetView>& view : subviews_)
         if (view) views.push_back(view.data());
     return views;
+}
+
+QRect Canvas::shownSubviewsArea() const {
+    QRect area;
+    for (const QPointer<TargetView>& view : subviews_)
+        if (view && view->isVisible()) area |= view->geometry();
+    return area;
 }
 
 Canvas& inspectorCanvas() {

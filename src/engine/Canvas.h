@@ -44,6 +44,9 @@ public:
     void setNeedsDisplay();
 
 private:
+    // Where the shown views lie in the content view: all the canvas draws.
+    QRect shownSubviewsArea() const;
+
     std::unique_ptr<Panel> panel_;
     // The shown views in adding order; removed ones wait hidden in the content view for their deletion.
     std::vector<QPointer<TargetView>> subviews_;

@@ -125,6 +125,11 @@ void Panel::resignKey() {
     if (resignKeyHandler_) resignKeyHandler_();
 }
 
+std::optional<QRect> Panel::contentDrawnArea() const {
+    if (!contentDrawnArea_) return std::nullopt;
+    return contentDrawnArea_();
+}
+
 void Panel::setContentWidget(QWidget* widget) {
     QWidget* previous = content_.data();
     if (previous == widget) return;

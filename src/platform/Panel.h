@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QColor>
 #include <QPointer>
@@ -90,6 +91,10 @@ public:
     // The panel takes the widget (and deletes the one it had).
     void setContentWidget(QWidget* widget);
     QWidget* contentWidget() const { return content_.data(); }
+    // Where the content draws, in its own coordinates, when that is less than all of it (the
+    // canvas's Targets): a shaped panel looks for its shape there alone. Unset, all of it.
+    void setContentDrawnArea(std::function<QRect()> area) { contentDrawnArea_ = std::move(area); }
+    std::optional<QRect> contentDrawnArea() const;
 
     // Backends: the panel stopped being key (another window took the keyboard). Also runs when a
     // key panel is ordered out, after it is out of sight.
@@ -133,6 +138,7 @@ private:
     bool movableByWindowBackground_ = false;
     std::function<void()> resignKeyHandler_;
     QPointer<QWidget> content_;
+    std::function<QRect()> contentDrawnArea_;
     std::shared_ptr<Timer> alphaAnimation_;
 };
 

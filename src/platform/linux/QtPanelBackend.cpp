@@ -12,6 +12,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/Panel.h"
 #include "platform/Workspace.h"
@@ -35,6 +36,12 @@ bool onX11() { return QGuiApplication::platformName() == "xcb"; }
 // Tries at taking the keyboard while another client holds it (an open menu, say), 20 ms apart.
 constexpr int kGrabAttempts = 25;
 constexpr int kGrabRetryMilliseconds = 20;
+
+// A shaped window's drawing is read this many rows at a time (400 KB at 1600 pixels wide), in a
+// buffer kept across paints.
+constexpr int kShapeBandRows = 64;
+// The side of the ordered dither's pattern.
+constexpr int kDitherCell = 16;
 
 // Rows of a uniform colour kept so that `coverage` of them show: a shape's stand-in for alpha.
 QRegion scanlineRegion(QSize size, double coverage) {
@@ -238,9 +245,9 @@ private:
                 window_->hide();
                 return;
             }
-            if (shape != window_->mask()) window_->setMask(shape);
-        } else if (!window_->mask().isEmpty()) {
-            window_->clearMask();
+            setWindowShape(shape);
+        } else {
+            setWindowShape({});
         }
         if (window_->isHidden()) {
             // Mapped again, the window lands on top of every other: above The Input, for one.
@@ -249,29 +256,56 @@ private:
         }
     }
 
+    // The shape goes to the X window alone, not to the widget: Qt would clip every paint to it, and
+    // a shape of a few thousand rectangles (a primary Target's rows, the haze's scanlines) made each
+    // paint take rows x rectangles of clip spans, up to 49 MB. X clips the window to it anyway.
+    void setWindowShape(const QRegion& shape) {
+        window_->winId();  // the window handle, made once
+        QWindow* handle = window_->windowHandle();
+        if (handle && shape != handle->mask()) handle->setMask(shape);
+    }
+
     QRegion drawnRegion() {
         QSize size = window_->size();
         if (size.isEmpty() || alphaValue() <= 0) return {};
         // Any child may be drawn: child widgets, or the canvas's Target views, which are not widgets.
         bool uniform = !contentWidget() || contentWidget()->children().isEmpty();
         if (uniform) return scanlineRegion(size, backgroundColor().alphaF() * alphaValue());
-        // The content, not the window: rendering the window would clip to its current shape.
-        QImage drawn(size, QImage::Format_ARGB32_Premultiplied);
-        drawn.fill(backgroundColor());
-        contentWidget()->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
-        if (alphaValue() < 1) {
-            QImage faded(size, QImage::Format_ARGB32_Premultiplied);
-            faded.fill(Qt::transparent);
-            QPainter painter(&faded);
-            painter.setOpacity(alphaValue());
-            painter.drawImage(0, 0, drawn);
-            painter.end();
-            drawn = faded;
+        // Only where the content draws over a transparent background (a few Targets), in bands of
+        // rows through a buffer kept across paints: no image of the whole screen at each paint.
+        QRect area = window_->rect();
+        if (backgroundColor().alpha() == 0) area &= contentDrawnArea().value_or(area);
+        if (area.isEmpty()) return {};
+        // Whole dither cells, so that partial coverage dithers as over the whole window.
+        area.setLeft(area.left() / kDitherCell * kDitherCell);
+        if (band_.width() != size.width())
+            band_ = QImage(size.width(), kShapeBandRows, QImage::Format_ARGB32_Premultiplied);
+        QRegion region;
+        for (int top = area.top() / kShapeBandRows * kShapeBandRows; top <= area.bottom(); top += kShapeBandRows) {
+            const QRect band = QRect(area.left(), top, area.width(), kShapeBandRows) & window_->rect();
+            QImage drawn(band_.bits(), band.width(), band.height(), band_.bytesPerLine(), band_.format());
+            drawn.fill(backgroundColor());
+            // The content, not the window: rendering the window would clip to its current shape.
+            contentWidget()->render(&drawn, QPoint(), QRegion(band), QWidget::DrawChildren);
+            region += fadedRegion(drawn).translated(band.topLeft());
         }
-        return ditheredRegion(drawn);
+        return region;
+    }
+
+    // The pixels the drawing covers at the panel's alpha.
+    QRegion fadedRegion(const QImage& drawn) const {
+        if (alphaValue() >= 1) return ditheredRegion(drawn);
+        QImage faded(drawn.size(), QImage::Format_ARGB32_Premultiplied);
+        faded.fill(Qt::transparent);
+        QPainter painter(&faded);
+        painter.setOpacity(alphaValue());
+        painter.drawImage(0, 0, drawn);
+        painter.end();
+        return ditheredRegion(faded);
     }
 
     PanelWindow* window_;
+    QImage band_;
     bool shapePending_ = false;
     int grabAttempts_ = 0;
     std::unique_ptr<X11KeyStatusWatcher> watcher_;
