@@ -140,7 +140,7 @@ TEST_F(KeyboardPathDesktopTest, EveryOpeningAnswersWhicheverWayTheOneBeforeWasCl
 // (its title bar would flicker, its autocompletion lists and popups would close).
 // Disabled: the shortcut's root grab makes GTK 3 drop its active state from the press until The
 // Input's grab replaces it, and no X request avoids that (ADR 0003); run it to measure.
-TEST_F(KeyboardPathDesktopTest, DISABLED_TheFrontWindowStaysActiveThroughEveryOpening) {
+TEST_F(KeyboardPathDesktopTest, TheFrontWindowStaysActiveThroughEveryOpening) {
     std::mt19937 random(27);
     auto between = [&](int low, int high) { return milliseconds(std::uniform_int_distribution(low, high)(random)); };
     Hands hands;
