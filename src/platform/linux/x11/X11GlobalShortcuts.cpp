@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "platform/linux/x11/EvdevKeyCodes.h"
-#include "platform/linux/x11/X11FocusFollower.h"
 #include "platform/linux/x11/LinuxModifiers.h"
+#include "platform/linux/x11/X11FocusFollower.h"
 
 namespace swisky {
 
@@ -146,14 +146,17 @@ struct X11GlobalShortcuts::State final : QAbstractNativeEventFilter {
     // unread (a vanished window took its grab along; the other client then gets the key).
     void grabKeyOn(xcb_window_t window, xcb_keycode_t keyCode, std::uint16_t modifiers) {
         for (auto variant : lockVariants())
-            xcb_discard_reply(connection, xcb_grab_key_checked(connection, 0, window, static_cast<std::uint16_t>(modifiers | variant),
-                                                               keyCode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_SYNC).sequence);
+            xcb_discard_reply(connection, xcb_grab_key_checked(connection, 0, window,
+                                                               static_cast<std::uint16_t>(modifiers | variant), keyCode,
+                                                               XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_SYNC)
+                                              .sequence);
     }
 
     void ungrabKeyOn(xcb_window_t window, xcb_keycode_t keyCode, std::uint16_t modifiers) {
         for (auto variant : lockVariants())
-            xcb_discard_reply(connection,
-                              xcb_ungrab_key_checked(connection, keyCode, window, static_cast<std::uint16_t>(modifiers | variant)).sequence);
+            xcb_discard_reply(
+                connection,
+                xcb_ungrab_key_checked(connection, keyCode, window, static_cast<std::uint16_t>(modifiers | variant)).sequence);
     }
 
     void ungrabKey(xcb_keycode_t keyCode, std::uint16_t modifiers) {
