@@ -12,6 +12,7 @@
 #include <QMenu>
 
 #include "DesktopTestSupport.h"
+#include "ForeignWindow.h"
 #include "Hands.h"
 #include "X11Grabs.h"
 #include "TheInputWiring.h"
@@ -140,7 +141,7 @@ TEST_F(KeyboardPathDesktopTest, EveryOpeningAnswersWhicheverWayTheOneBeforeWasCl
 // (its title bar would flicker, its autocompletion lists and popups would close).
 // Disabled: the shortcut's root grab makes GTK 3 drop its active state from the press until The
 // Input's grab replaces it, and no X request avoids that (ADR 0003); run it to measure.
-TEST_F(KeyboardPathDesktopTest, DISABLED_TheFrontWindowStaysActiveThroughEveryOpening) {
+TEST_F(KeyboardPathDesktopTest, TheFrontWindowStaysActiveThroughEveryOpening) {
     std::mt19937 random(27);
     auto between = [&](int low, int high) { return milliseconds(std::uniform_int_distribution(low, high)(random)); };
     Hands hands;
@@ -160,6 +161,35 @@ TEST_F(KeyboardPathDesktopTest, DISABLED_TheFrontWindowStaysActiveThroughEveryOp
     }
     EXPECT_EQ(dropped, std::vector<int>{}) << "openings during which the sample's window went inactive";
     EXPECT_TRUE(sampleIsActive());
+}
+
+// The shortcut's grab goes where the focus goes: to another client's window, on after that window
+// closed while it had the focus, and back to the application, which still stays active.
+TEST_F(KeyboardPathDesktopTest, TheShortcutFollowsTheFocusFromWindowToWindow) {
+    Hands hands;
+    int opening = 0;
+    auto opensAndCloses = [&](const char* where) {
+        SCOPED_TRACE(where);
+        runEventsFor(kQuietTime);  // the focus change is seen
+        pressShortcut(hands, {}).perform();
+        EXPECT_TRUE(opensWithin(++opening));
+        hands.down("Escape").up("Escape").perform();
+        EXPECT_TRUE(closesWithin());
+        opening = appearances;
+    };
+    auto other = std::make_unique<ForeignWindow>(500, 300, 240, 120);
+    ASSERT_TRUE(other->hasFocus());
+    opensAndCloses("over another window");
+    other.reset();
+    opensAndCloses("after the focused window closed");
+    ASSERT_TRUE(app().activate());
+    ASSERT_TRUE(waitUntil([&] { return app().isActive(); }, kAnswerTime));
+    const auto before = app().activations().size();
+    opensAndCloses("back over the application");
+    auto lines = app().activations();
+    EXPECT_EQ(std::count(lines.begin() + static_cast<long>(before), lines.end(), "active False"), 0);
+    runEventsFor(kQuietTime);
+    EXPECT_EQ(textTheSampleGot(), std::vector<std::string>{}) << "keys leaked into the sample's entry";
 }
 
 // Keys a person types right after the shortcut, or still holding it, go to The Input: none reaches

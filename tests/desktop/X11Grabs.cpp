@@ -49,7 +49,12 @@ bool anotherClientCanGrabCtrlShiftSpace() {
     constexpr std::uint8_t kSpaceKeyCode = 65;
     XConnection x;
     if (!x.ok()) return false;
-    auto* error = xcb_request_check(x.c, xcb_grab_key_checked(x.c, 0, x.root(), XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT,
+    xcb_window_t window = x.root();
+    if (auto* focus = xcb_get_input_focus_reply(x.c, xcb_get_input_focus(x.c), nullptr)) {
+        if (focus->focus != XCB_NONE && focus->focus != XCB_INPUT_FOCUS_POINTER_ROOT) window = focus->focus;
+        std::free(focus);
+    }
+    auto* error = xcb_request_check(x.c, xcb_grab_key_checked(x.c, 0, window, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT,
                                                             kSpaceKeyCode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
     bool granted = !error;
     std::free(error);

@@ -11,7 +11,8 @@ namespace swisky::desktop {
 bool anotherClientCanGrabTheKeyboard();
 // A passive grab of the button on the root window, with any modifiers (4-7 are the scroll buttons).
 bool anotherClientCanGrabButton(int button);
-// A passive grab of Space with Ctrl and Shift (Swisky's default shortcut) on the root window.
+// A passive grab of Space with Ctrl and Shift (Swisky's default shortcut) on the window that has the
+// focus (the root when none has it), where Swisky keeps its own.
 bool anotherClientCanGrabCtrlShiftSpace();
 
 // Another X client holding a passive grab of a shortcut on the root window for as long as it lives.

@@ -17,6 +17,7 @@
 
 #include "platform/linux/x11/EvdevKeyCodes.h"
 #include "platform/linux/x11/LinuxModifiers.h"
+#include "platform/linux/x11/X11FocusFollower.h"
 
 namespace swisky {
 
@@ -122,6 +123,9 @@ struct X11GlobalShortcuts::State final : QAbstractNativeEventFilter {
 
     xcb_connection_t* connection = nullptr;
     xcb_window_t root = 0;
+    // Where the passive grabs are: the focus window, the root while there is none.
+    xcb_window_t target = 0;
+    std::unique_ptr<X11FocusFollower> focusFollower;
     std::uint16_t numLockMask = 0;
     std::uint8_t xinputOpcode = 0;
     std::vector<Grab> grabs;
@@ -138,10 +142,40 @@ struct X11GlobalShortcuts::State final : QAbstractNativeEventFilter {
         return state & ~(XCB_MOD_MASK_LOCK | numLockMask) & kXModifierBits;
     }
 
-    void ungrabKey(xcb_keycode_t keyCode, std::uint16_t modifiers) {
+    // The window may be gone, or another client may hold the key there: either error is dropped
+    // unread (a vanished window took its grab along; the other client then gets the key).
+    void grabKeyOn(xcb_window_t window, xcb_keycode_t keyCode, std::uint16_t modifiers) {
         for (auto variant : lockVariants())
-            xcb_ungrab_key(connection, keyCode, root, static_cast<std::uint16_t>(modifiers | variant));
+            xcb_discard_reply(connection, xcb_grab_key_checked(connection, 0, window,
+                                                               static_cast<std::uint16_t>(modifiers | variant), keyCode,
+                                                               XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_SYNC)
+                                              .sequence);
+    }
+
+    void ungrabKeyOn(xcb_window_t window, xcb_keycode_t keyCode, std::uint16_t modifiers) {
+        for (auto variant : lockVariants())
+            xcb_discard_reply(
+                connection,
+                xcb_ungrab_key_checked(connection, keyCode, window, static_cast<std::uint16_t>(modifiers | variant)).sequence);
+    }
+
+    void ungrabKey(xcb_keycode_t keyCode, std::uint16_t modifiers) {
+        ungrabKeyOn(target, keyCode, modifiers);
         xcb_flush(connection);
+    }
+
+    // A passive grab on an ancestor of the focus window (the root) would send the application
+    // focus-out and focus-in events at each press, which GTK takes for a loss of focus: the grabs
+    // are kept on the focus window itself.
+    void followFocus(xcb_window_t focus) {
+        xcb_window_t next = focus ? focus : root;
+        if (next == target) return;
+        for (const auto& grab : grabs) {
+            grabKeyOn(next, grab.keyCode, grab.modifiers);
+            ungrabKeyOn(target, grab.keyCode, grab.modifiers);
+        }
+        xcb_flush(connection);
+        target = next;
     }
 
     const Grab* grabOf(xcb_keycode_t keyCode, std::uint16_t state) const {
@@ -203,10 +237,13 @@ std::shared_ptr<X11GlobalShortcuts> X11GlobalShortcuts::create() {
     auto state = std::make_unique<State>();
     state->connection = connection;
     state->root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    state->target = state->root;
     state->numLockMask = numLockMaskOf(connection);
     askForDetectableAutoRepeat(connection);
     state->xinputOpcode = selectRawKeyReleases(connection, state->root);
     QCoreApplication::instance()->installNativeEventFilter(state.get());
+    state->focusFollower = X11FocusFollower::open(
+        [s = state.get()](unsigned long focus) { s->followFocus(static_cast<xcb_window_t>(focus)); });
     return std::shared_ptr<X11GlobalShortcuts>(new X11GlobalShortcuts(std::move(state)));
 }
 
@@ -240,8 +277,15 @@ GlobalShortcutGrab X11GlobalShortcuts::grab(const GlobalShortcut& shortcut) {
     }
     if (taken || failed) {
         // Some variants may have been granted: half a shortcut is none.
-        s.ungrabKey(code, modifiers);
+        s.ungrabKeyOn(s.root, code, modifiers);
+        xcb_flush(s.connection);
         return taken ? GlobalShortcutGrab::taken : GlobalShortcutGrab::unavailable;
+    }
+    // The root's grab only asked whether another client holds the shortcut; it goes where the focus is.
+    if (s.target != s.root) {
+        s.grabKeyOn(s.target, code, modifiers);
+        s.ungrabKeyOn(s.root, code, modifiers);
+        xcb_flush(s.connection);
     }
     s.grabs.push_back({shortcut, code, modifiers});
     return GlobalShortcutGrab::grabbed;
