@@ -257,6 +257,10 @@ TEST_F(TheInputDesktopTest, AStoppedApplicationLeavesTheInputResponsive) {
     EXPECT_TRUE(waitUntil([&] { return !theInput->isVisible(); }, 3s));
     EXPECT_TRUE(waitUntil([&] { return !theInput->showPreloading.get(); }, 10s));
     EXPECT_TRUE(engine->allElements().empty()) << "the cancelled gathering stored nothing";
+    // A call that timed out meanwhile makes its calls fail at once for a while: the next test's
+    // gathering must find it answering again.
+    ::kill(app().pid(), SIGCONT);
+    runEventsFor(AtspiStallTracker::kPenalty);
 }
 
 // The main thread never waits on a stopped application: each user action is measured by the longest
