@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -81,10 +82,25 @@ private:
     int step_ = 0;
 };
 
-double widestScreenWidth() {
-    double widest = 0;
-    for (const auto& screen : NSScreen::screens()) widest = std::max(widest, screen.frame.width());
-    return widest;
+// The screen that holds most of the frame, else the first; absent when there is no screen.
+std::optional<CGRect> screenOf(const CGRect& frame) {
+    auto screens = NSScreen::screens();
+    if (screens.empty()) return std::nullopt;
+    auto shown = [&](const NSScreen& screen) {
+        CGRect common = CGRectIntersection(screen.frame, frame);
+        return CGRectIsEmpty(common) ? 0.0 : common.width() * common.height();
+    };
+    auto most = std::max_element(screens.begin(), screens.end(),
+                                 [&](const NSScreen& a, const NSScreen& b) { return shown(a) < shown(b); });
+    return shown(*most) > 0 ? most->frame : screens.front().frame;
+}
+
+// No wider than the screen, and moved left as far as its right edge needs to stay on it: a long
+// text grows leftwards once it reaches the edge, its end and the caret in sight.
+CGRect keptOnScreen(CGRect frame, const CGRect& screen) {
+    frame.size.width = std::min(frame.width(), screen.width());
+    frame.origin.x = std::max(screen.minX(), std::min(frame.minX(), screen.maxX() - frame.width()));
+    return frame;
 }
 
 }  // namespace
@@ -141,11 +157,12 @@ void InputTextField::setForegroundColor(const QColor& color) {
 void InputTextField::widthDidChange(double width) {
     width_ = width;
     Panel& panel = theInput_.panel();
-    double panelWidth = std::max(width, kMinimumWidth);
-    // A text of thousands of characters would ask for a window wider than X allows; the field scrolls.
-    if (double widest = widestScreenWidth(); widest > 0) panelWidth = std::min(panelWidth, widest);
     double panelHeight = preferredHeight() + 2 * TheInputView::kMargin;
-    panel.setFrame({panel.frame().origin, {panelWidth, panelHeight}}, true);
+    CGRect frame{panel.frame().origin, {std::max(width, kMinimumWidth), panelHeight}};
+    // A text of thousands of characters would reach past the screen; the field scrolls instead. The
+    // screen is the one The Input is on before growing, not the next one it would grow into.
+    if (auto screen = screenOf(panel.frame())) frame = keptOnScreen(frame, *screen);
+    panel.setFrame(frame, true);
 }
 
 void InputTextField::resizeEvent(QResizeEvent*) { layOut(); }

@@ -33,7 +33,8 @@ public:
     double preferredHeight() const;
     void setForegroundColor(const QColor& color);
 
-    // The panel takes the new width (never under 32 points, never wider than the widest screen).
+    // The panel takes the new width (never under 32 points, never wider than its screen), moved left
+    // where it would reach past its screen's right edge.
     void widthDidChange(double width);
 
 protected:

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -187,6 +188,18 @@ std::string saveScreenshot(const std::string& name) {
     std::string path = std::string(SWISKY_ARTIFACTS_DIR) + "/" + name + (composited ? "-composited" : "") + ".png";
     runTool("import", {"-window", "root", path}, 15s);
     return path;
+}
+
+QImage screenshot(const std::string& name) { return QImage(QString::fromStdString(saveScreenshot(name))); }
+
+double brightness(const QImage& image, int x, int y) {
+    double sum = 0;
+    for (int dy = 0; dy < 20; ++dy)
+        for (int dx = 0; dx < 20; ++dx) {
+            QRgb pixel = image.pixel(x + dx, y + dy);
+            sum += qRed(pixel) + qGreen(pixel) + qBlue(pixel);
+        }
+    return sum / 400;
 }
 
 struct SampleApp::Process {

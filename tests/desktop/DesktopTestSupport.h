@@ -13,6 +13,8 @@
 #include "accessibility/AccessibilityElement.h"
 #include "foundation/Geometry.h"
 
+class QImage;
+
 // Support for the tests that run on a real X11 desktop (tests/desktop/session starts one).
 namespace swisky::desktop {
 
@@ -96,6 +98,11 @@ bool activateWindowOf(pid_t pid, const std::string& titlePattern);
 
 // Saves a picture of the whole screen as <name>.png in the artifacts directory; returns its path.
 std::string saveScreenshot(const std::string& name);
+// The picture saveScreenshot saves, read back.
+QImage screenshot(const std::string& name);
+// Mean brightness (red + green + blue) of the 20-pixel square whose top-left corner is at x, y: without
+// a compositor the dimming is drawn as spaced lines.
+double brightness(const QImage& image, int x, int y);
 
 // The sample GTK application (tests/desktop/sample_app.py): one instance serves every test and is
 // stopped when the tests end.

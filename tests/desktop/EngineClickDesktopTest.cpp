@@ -16,19 +16,6 @@
 namespace swisky::desktop {
 namespace {
 
-QImage screenshot(const std::string& name) { return QImage(QString::fromStdString(saveScreenshot(name))); }
-
-// Mean brightness of a 20-pixel square: without a compositor the dimming is drawn as spaced lines.
-double brightness(const QImage& image, int x, int y) {
-    double sum = 0;
-    for (int dy = 0; dy < 20; ++dy)
-        for (int dx = 0; dx < 20; ++dx) {
-            QRgb pixel = image.pixel(x + dx, y + dy);
-            sum += qRed(pixel) + qGreen(pixel) + qBlue(pixel);
-        }
-    return sum / 400;
-}
-
 // One opening as The Input drives it: canvas and haze over the sample application, its elements
 // gathered, "button" searched, and the primary Target clicked through the click-through canvas.
 // Its screenshot shows what a user sees: the desktop dimmed, the application not, Targets on it.

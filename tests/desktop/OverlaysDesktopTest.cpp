@@ -63,8 +63,6 @@ protected:
     CGRect screen;
 };
 
-QImage screenshot(const std::string& name) { return QImage(QString::fromStdString(saveScreenshot(name))); }
-
 // The sample's widgets may shade a little between two screenshots (hover, focus): near is enough.
 bool isNear(QRgb a, QRgb b) {
     return std::abs(qRed(a) - qRed(b)) <= 12 && std::abs(qGreen(a) - qGreen(b)) <= 12 && std::abs(qBlue(a) - qBlue(b)) <= 12;

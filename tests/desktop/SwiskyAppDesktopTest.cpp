@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -148,6 +149,11 @@ protected:
         return waitUntil([&] { return disappearances >= count; }, limit);
     }
     bool swiskyRuns() const { return swisky.state() == QProcess::Running; }
+    // Ctrl+Shift+Space as a hand presses it: the space held a moment, the modifiers let go after it.
+    static void pressTheShortcut(Hands& hands) {
+        hands.down("Control_L").wait(20ms).down("Shift_L").wait(20ms).down("space").wait(150ms).up("space");
+        hands.wait(10ms).up("Shift_L").wait(15ms).up("Control_L").perform();
+    }
     // Where Swisky's icon shows in the tray started for the test; absent when it does not show.
     std::optional<CGPoint> iconInTray(SystemTray& tray) {
         std::optional<CGPoint> icon;
@@ -216,6 +222,34 @@ TEST_F(SwiskyAppDesktopTest, TheDefaultShortcutOpensTheInputAndClosesItAgain) {
     EXPECT_TRUE(waitForDisappearances(1)) << "the second press did not close The Input";
     EXPECT_EQ(appearances, 1);
     EXPECT_TRUE(swiskyRuns());
+}
+
+// With a compositor the haze's fade-out reached the X server only once something else woke Swisky:
+// after Escape the desktop beside the front window stayed dimmed, under a haze window left mapped.
+// Read as a user sees it, a moment after each closing.
+TEST_F(SwiskyAppDesktopTest, AfterEscapeTheDesktopBesideTheFrontWindowIsNoLongerDimmed) {
+    auto window = SampleApp::shared().frameOf("window");
+    ASSERT_TRUE(window);
+    const int x = int(window->maxX()) + 200, y = int(window->midY());
+    const double desktop = brightness(screenshot("app-haze-before-opening"), x, y);
+    Hands hands;
+    for (int opening = 1; opening <= 3; ++opening) {
+        SCOPED_TRACE("opening " + std::to_string(opening));
+        pressTheShortcut(hands);
+        ASSERT_TRUE(waitForAppearances(opening)) << "the shortcut did not open The Input";
+        ASSERT_TRUE(waitUntil([&] { return brightness(screenshot("app-haze-shown"), x, y) < desktop - 10; }, kAnswerTime))
+            << "the desktop was not dimmed";
+        hands.type("save", 40ms).wait(120ms).down("Escape").wait(60ms).up("Escape").perform();
+        ASSERT_TRUE(waitForDisappearances(opening)) << "Escape did not close The Input";
+        double after = 0;
+        const bool undimmed = waitUntil([&] {
+            after = brightness(screenshot("app-haze-after-escape"), x, y);
+            return after == desktop;
+        }, 2s);
+        std::printf("closing %d: the desktop beside the window reads %.1f (undimmed %.1f)\n", opening, after / 3, desktop / 3);
+        EXPECT_TRUE(undimmed) << "still dimmed 2 s after closing: " << after / 3 << " instead of " << desktop / 3;
+        EXPECT_EQ(visibleWindowFramesOf(swisky.processId()).size(), 0u) << "a window of Swisky's stayed mapped";
+    }
 }
 
 class SwiskyAppFirstStartDesktopTest : public SwiskyAppDesktopTest {
@@ -473,8 +507,7 @@ TEST_F(SwiskyAppDesktopTest, TheTrayMenuOpenedOverTheInputKeepsTheKeyboard) {
     int openings = 0;
     for (const char* button : {"3", "1"}) {
         SCOPED_TRACE(std::string("button ") + button);
-        hands.down("Control_L").wait(20ms).down("Shift_L").wait(20ms).down("space").wait(150ms).up("space");
-        hands.wait(10ms).up("Shift_L").wait(15ms).up("Control_L").perform();
+        pressTheShortcut(hands);
         ++openings;
         ASSERT_TRUE(waitForAppearances(openings)) << "the shortcut did not open The Input";
 

@@ -6,7 +6,10 @@
 #include <cmath>
 #include <functional>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 #include <QLineEdit>
 #include <QMenu>
 #include <QString>
@@ -164,6 +167,30 @@ TEST_F(TheInputDesktopTest, EscapeClosesIt) {
     EXPECT_EQ(theInput->value.get(), "");
 }
 
+// 30,000 characters pasted grew The Input to the screen's width from where it stood: its right part,
+// with the caret and the letters typed next, was off the screen.
+TEST_F(TheInputDesktopTest, ALongPastedTextKeepsTheInputAndTheCaretOnTheScreen) {
+    const QString pasted(30000, 'w');
+    QGuiApplication::clipboard()->setText(pasted);
+    open();
+    Hands hands;
+    hands.down("Control_L").wait(40ms).down("v").wait(70ms).up("v").wait(15ms).up("Control_L").perform();
+    ASSERT_TRUE(waitUntil([&] { return theInput->value.get().size() == 30000; }, 5s)) << theInput->value.get().size();
+    hands.wait(200ms).type("end", 60ms).perform();
+    ASSERT_TRUE(waitUntil([&] { return theInput->value.get().size() == 30003; }, 5s)) << theInput->value.get().size();
+    EXPECT_EQ(theInput->value.get().substr(30000), "end");
+    runEventsFor(kDrawTime);
+    saveScreenshot("the-input-long-text");
+
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    auto& field = theInput->view().textField().lineEdit();
+    const QRect shown = QRect(field.window()->pos(), field.window()->size());
+    EXPECT_TRUE(screen.contains(shown)) << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+    const QPoint caret = field.mapToGlobal(field.inputMethodQuery(Qt::ImCursorRectangle).toRect().center());
+    EXPECT_TRUE(screen.contains(caret)) << "the caret is at " << caret.x() << "," << caret.y();
+    EXPECT_EQ(field.cursorPosition(), 30003);
+}
+
 TEST_F(TheInputDesktopTest, AClickIntoAnotherWindowClosesIt) {
     auto notes = app().frameOf("Notes");
     ASSERT_TRUE(notes);
@@ -230,6 +257,10 @@ TEST_F(TheInputDesktopTest, AStoppedApplicationLeavesTheInputResponsive) {
     EXPECT_TRUE(waitUntil([&] { return !theInput->isVisible(); }, 3s));
     EXPECT_TRUE(waitUntil([&] { return !theInput->showPreloading.get(); }, 10s));
     EXPECT_TRUE(engine->allElements().empty()) << "the cancelled gathering stored nothing";
+    // A call that timed out meanwhile makes its calls fail at once for a while: the next test's
+    // gathering must find it answering again.
+    ::kill(app().pid(), SIGCONT);
+    runEventsFor(AtspiStallTracker::kPenalty);
 }
 
 // The main thread never waits on a stopped application: each user action is measured by the longest

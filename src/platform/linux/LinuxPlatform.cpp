@@ -10,6 +10,7 @@
 #include "platform/linux/AtspiAccessibility.h"
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/QtPanelBackend.h"
+#include "platform/linux/x11/QtRequestFlush.h"
 #include "platform/linux/x11/X11DisplayLoss.h"
 #include "platform/linux/x11/X11GlobalShortcuts.h"
 #include "platform/linux/x11/X11WindowServer.h"
@@ -79,6 +80,7 @@ void installLinuxPlatform() {
     backends.panels = std::make_shared<QtPanelBackend>();
     backends.globalShortcuts = X11GlobalShortcuts::create();
     Platform::install(std::move(backends));
+    flushQtRequestsBeforeEachWait();
     routeDisplayLossOfThisProcess();
 }
 

@@ -231,9 +231,10 @@ private:
         });
     }
 
-    // Shows the window as the panel wants it: hidden when ordered out or when it would draw nothing.
+    // Shows the window as the panel wants it: hidden when ordered out or when it would draw nothing
+    // (faded out, say: a compositor would go on blending a transparent window over the whole screen).
     void updateShape() {
-        if (!isVisible()) {
+        if (!isVisible() || alphaValue() <= 0) {
             window_->hide();
             return;
         }
@@ -267,7 +268,7 @@ private:
 
     QRegion drawnRegion() {
         QSize size = window_->size();
-        if (size.isEmpty() || alphaValue() <= 0) return {};
+        if (size.isEmpty()) return {};
         // Any child may be drawn: child widgets, or the canvas's Target views, which are not widgets.
         bool uniform = !contentWidget() || contentWidget()->children().isEmpty();
         if (uniform) return scanlineRegion(size, backgroundColor().alphaF() * alphaValue());

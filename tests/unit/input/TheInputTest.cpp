@@ -202,6 +202,38 @@ TEST_F(TheInputShowingTest, AVeryLongTextIsCappedAtTheScreensWidthAndKeptWhole) 
     EXPECT_EQ(theInput->value.get(), longText);
 }
 
+// A long text grows The Input to its screen's right edge, then leftwards: it never reaches past the
+// screen it is on, so the end of the text, where the caret is, stays in sight.
+TEST_F(TheInputShowingTest, AGrowingTextKeepsTheInputOnItsScreen) {
+    constexpr CGRect kScreenB{{1440, 0}, {1920, 1080}};
+    sim->addScreen(kScreenB);
+    struct Case {
+        const char* name;
+        double x;
+        std::size_t length;
+        CGRect screen;
+        bool moved;
+    };
+    const Case cases[] = {
+        {"a short text stays where it opened", 300, 10, kScreenA, false},
+        {"a short text near the right edge", 1400, 10, kScreenA, true},
+        {"a pasted text from the middle", 700, 30000, kScreenA, true},
+        {"a pasted text on the second screen", 2000, 30000, kScreenB, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        theInput->value = "";
+        theInput->panel().setFrame({{c.x, 400}, theInput->panel().frame().size}, false);
+        theInput->value = std::string(c.length, 'w');
+        const CGRect frame = theInput->panel().frame();
+        EXPECT_GE(frame.minX(), c.screen.minX());
+        EXPECT_LE(frame.maxX(), c.screen.maxX());
+        EXPECT_EQ(frame.minX() != c.x, c.moved) << frame.minX();
+        EXPECT_EQ(frame.minY(), 400);
+        EXPECT_EQ(lineEdit().text().size(), static_cast<qsizetype>(c.length));
+    }
+}
+
 TEST_F(TheInputShowingTest, TrailingMarginAndSpinnerPlaceFollowTheTextSize) {
     auto& field = theInput->view().textField();
     struct Case {
