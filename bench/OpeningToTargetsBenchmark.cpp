@@ -15,7 +15,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -23,17 +22,16 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDir>
 #include <QProcess>
 #include <QRect>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <xcb/xcb.h>
-
 #include "ApplicationProcess.h"
 #include "Browsers.h"
 #include "Hands.h"
+#include "SwiskyConfig.h"
+#include "TargetPixels.h"
 #include "platform/linux/SessionBusNotifications.h"
 
 namespace swisky {
@@ -41,15 +39,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
+using desktop::kTargetPixels;
 
 constexpr auto kStartTime = 60s;
 constexpr auto kOpeningTime = 10s;
-// Target pixels in the probe that say the Targets are drawn there.
-constexpr int kTargetPixels = 12;
 constexpr int kFirstOpenings = 3;
-
-// The Targets' fuchsia (the colour set for Swisky here), as drawn (shaped) or laid over the application at 0.9 (translucent).
-bool isTargetPixel(uint8_t red, uint8_t green, uint8_t blue) { return red > 180 && blue > 150 && green < 90; }
 
 // Counts The Input's appearances and disappearances from the notifications Swisky posts on the bus.
 struct InputSignals {
@@ -62,46 +56,6 @@ struct InputSignals {
         relay.observers[2] = {"SwiskyInputDidDisappear", [this] { ++disappeared; }};
         relay.connectToBus();
     }
-};
-
-// The root window's pixels, read straight from the X server.
-class Screen {
-public:
-    Screen() : connection_(xcb_connect(nullptr, nullptr)) {
-        if (xcb_connection_has_error(connection_)) return;
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
-        root_ = screen->root;
-        size_ = QRect(0, 0, screen->width_in_pixels, screen->height_in_pixels);
-    }
-    ~Screen() { xcb_disconnect(connection_); }
-    Screen(const Screen&) = delete;
-    Screen& operator=(const Screen&) = delete;
-
-    QRect rect() const { return size_; }
-
-    // Target pixels in the rectangle; with `first`, the first of them in reading order.
-    int targetPixels(const QRect& area, QPoint* first = nullptr) const {
-        auto cookie = xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, int16_t(area.x()), int16_t(area.y()),
-                                    uint16_t(area.width()), uint16_t(area.height()), ~0u);
-        xcb_get_image_reply_t* reply = xcb_get_image_reply(connection_, cookie, nullptr);
-        if (!reply) return 0;
-        const uint8_t* data = xcb_get_image_data(reply);
-        const int length = xcb_get_image_data_length(reply);
-        int count = 0;
-        // 32 bits a pixel, blue first.
-        for (int i = 0; i + 3 < length; i += 4) {
-            if (!isTargetPixel(data[i + 2], data[i + 1], data[i])) continue;
-            if (first && count == 0) *first = area.topLeft() + QPoint((i / 4) % area.width(), (i / 4) / area.width());
-            ++count;
-        }
-        free(reply);
-        return count;
-    }
-
-private:
-    xcb_connection_t* connection_;
-    xcb_window_t root_ = 0;
-    QRect size_;
 };
 
 std::string activeWindowTitle() {
@@ -214,9 +168,8 @@ private:
         if (program.isEmpty()) program = QCoreApplication::applicationDirPath() + "/../swisky";
         // Fresh settings, as after a first start (the default shortcut, no settings window), but for
         // the Targets' colour, which no application here shows.
-        const QString folder = config_.filePath("swisky");
-        QDir().mkpath(folder);
-        std::ofstream(folder.toStdString() + "/defaults.json") << R"({"settingsOpenedWithoutTrayHost": true, "targetsColor": "rsFlamboyantFuchsia"})";
+        if (!desktop::writeSettingsAfterAFirstStart(config_.path(), desktop::kFuchsiaTargetsSetting))
+            return "the settings could not be written";
         if (!swisky_.start(program, {}, {{"XDG_CONFIG_HOME", config_.path()}})) return "Swisky did not start";
         auto* bus = QDBusConnection::sessionBus().interface();
         if (!waitUntil(kStartTime, [&] { return bus->isServiceRegistered("app.swisky.Swisky").value(); }))
@@ -266,7 +219,7 @@ private:
 
     Application application_;
     std::string query_;
-    Screen screen_;
+    desktop::ScreenPixels screen_;
     InputSignals signals_;
     QTemporaryDir config_;
     desktop::ApplicationProcess factory_;

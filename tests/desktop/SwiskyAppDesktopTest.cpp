@@ -22,6 +22,7 @@
 #include "Hands.h"
 #include "SwiskyConfig.h"
 #include "SystemTray.h"
+#include "TargetPixels.h"
 #include "X11Grabs.h"
 #include "core/ToggleWith.h"
 #include "platform/Events.h"
@@ -59,6 +60,14 @@ bool windowShown(const std::string& titlePattern) {
 
 // Lets the other process work for a while (there is nothing of its own to wait for), Qt running here.
 void letSwiskyWork(std::chrono::milliseconds duration) { runEventsFor(duration); }
+
+// The Targets come in one piece once the background gathering is back: their fuchsia on the screen
+// says Swisky has the controls, shaped or composited alike. Keys pressed before are handled before a
+// key pressed after, so Return then reaches the Targets of everything typed.
+bool waitForTargets() {
+    const ScreenPixels screen;
+    return waitUntil([&] { return screen.showsTargets(); }, 10s);
+}
 
 // The frames of a process's visible windows, in top-left coordinates.
 std::vector<CGRect> visibleWindowFramesOf(qint64 pid) {
@@ -112,7 +121,7 @@ protected:
         environment.insert("XDG_CONFIG_HOME", config.path());  // fresh settings: the default shortcut
         // The test desktop has no tray: only a first start opens the settings window by itself.
         if (!firstStart()) {
-            ASSERT_TRUE(writeSettingsAfterAFirstStart(config.path()));
+            ASSERT_TRUE(writeSettingsAfterAFirstStart(config.path(), kFuchsiaTargetsSetting));
         }
         ASSERT_TRUE(prepareConfig());
         swisky.setProcessEnvironment(environment);
@@ -303,7 +312,7 @@ TEST_F(SwiskyAppDesktopTest, ANotificationsCloseButtonIsClickedThroughTheInput) 
     ASSERT_TRUE(daemon.show("Swisky summary", "a body of text")) << "no notification window listed";
     EXPECT_EQ(runSecondSwisky({"swisky://openTheInput?with=closes%20the%20notification"}).first, 0);
     ASSERT_TRUE(waitForAppearances(1)) << "The Input did not open for the URL";
-    letSwiskyWork(1s);  // the Targets come once the background gathering is back
+    ASSERT_TRUE(waitForTargets()) << "no Targets on the screen";
     saveScreenshot("app-notification-close-button-target");
     pressKey(kReturnKey);
     EXPECT_TRUE(waitForDisappearances(1));
@@ -326,7 +335,7 @@ TEST_F(SwiskyAppDesktopTest, AURLFromASecondSwiskyOpensTheInputAndReturnClicksTh
     EXPECT_EQ(code, 0);
     EXPECT_LT(milliseconds, 2000) << "the second swisky should hand the URL over and exit at once";
     ASSERT_TRUE(waitForAppearances(1)) << "The Input did not open for the URL";
-    letSwiskyWork(1s);  // the Targets come once the background gathering is back
+    ASSERT_TRUE(waitForTargets()) << "no Targets on the screen";
     saveScreenshot("app-url-opened-the-input-with-save");
     // The URL's text is searched before the Targets' window is framed; shown then, it kept a default size
     // and drew the Targets far from their controls. Apart from The Input, Swisky's windows cover the screen.
@@ -369,7 +378,7 @@ TEST_F(SwiskyAppDesktopTest, XdgOpenOfASwiskyURLReachesTheRunningSwisky) {
     const auto before = app.activations().size();
     ASSERT_TRUE(succeeds("xdg-open", {"swisky://openTheInput?with=save"}));
     ASSERT_TRUE(waitForAppearances(1)) << "The Input did not open for the URL";
-    letSwiskyWork(1s);
+    ASSERT_TRUE(waitForTargets()) << "no Targets on the screen";
     pressKey(kReturnKey);
     EXPECT_TRUE(app.waitForNewActivation("button Save", before)) << ::testing::PrintToString(app.activations());
     EXPECT_TRUE(waitForDisappearances(1));
@@ -424,7 +433,7 @@ TEST_F(SwiskyAppDesktopTest, AccessibilitySwitchedOffShowsThePanelAndOnAgainStar
     pressToggleShortcut();
     ASSERT_TRUE(waitForAppearances(1)) << "the shortcut did not work after accessibility came back";
     for (auto key : {LayoutKey::s, LayoutKey::a, LayoutKey::v, LayoutKey::e}) pressKey(*keyCodeForLayoutKey(key));
-    letSwiskyWork(1s);
+    ASSERT_TRUE(waitForTargets()) << "no Targets on the screen";
     EXPECT_EQ(appearances, 1);
     EXPECT_EQ(disappearances, 0) << "The Input closed again by itself";
     pressKey(kReturnKey);
@@ -451,7 +460,7 @@ TEST_F(SwiskyAppDesktopTest, AfterItsTrayMenuTheInputStillClicksAndQuitEndsSwisk
     pressToggleShortcut();
     ASSERT_TRUE(waitForAppearances(1)) << "no SwiskyInputDidAppear after the tray menu";
     for (auto key : {LayoutKey::s, LayoutKey::a, LayoutKey::v, LayoutKey::e}) pressKey(*keyCodeForLayoutKey(key));
-    letSwiskyWork(1s);  // the gathering is back and the typed text filtered it
+    ASSERT_TRUE(waitForTargets()) << "no Targets on the screen";
     saveScreenshot("app-after-tray-menu-save");
     pressKey(kReturnKey);
     EXPECT_TRUE(app.waitForNewActivation("button Save", before)) << ::testing::PrintToString(app.activations());
