@@ -102,7 +102,8 @@ xcb_window_t currentFocus(xcb_connection_t* c) {
 
 bool isOneOfOurWindows(xcb_window_t window) {
     const auto windows = QGuiApplication::allWindows();
-    return std::any_of(windows.begin(), windows.end(), [window](QWindow* w) { return w->handle() && w->winId() == window; });
+    return std::any_of(windows.begin(), windows.end(),
+                       [window](QWindow* w) { return w->handle() && w->winId() == window; });
 }
 
 // A menu of ours opened over the window (the tray menu, say) grabs the keyboard on this same
