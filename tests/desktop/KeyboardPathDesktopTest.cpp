@@ -192,6 +192,52 @@ TEST_F(KeyboardPathDesktopTest, TheShortcutFollowsTheFocusFromWindowToWindow) {
     EXPECT_EQ(textTheSampleGot(), std::vector<std::string>{}) << "keys leaked into the sample's entry";
 }
 
+// One of our own windows in front (the settings window, say): The Input takes the keys there as
+// over any other window. The letters reach its field and not the window's, Escape and the shortcut
+// close it, and the window is active again with its focus and text as they were.
+TEST_F(KeyboardPathDesktopTest, OverOurOwnWindowTheInputTakesTheKeysAndEscapeClosesIt) {
+    QWidget own;
+    own.setWindowTitle("Swisky Own Window");
+    auto* ownField = new QLineEdit(&own);
+    ownField->setGeometry(10, 10, 300, 30);
+    ownField->setText("kept");
+    own.setGeometry(450, 250, 320, 80);
+    own.show();
+    own.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return own.isActiveWindow() && ownField->hasFocus(); }, kAnswerTime));
+    ownField->setCursorPosition(2);
+    struct Case {
+        const char* closing;
+        std::function<void(Hands&)> close;
+    };
+    const Case cases[] = {
+        {"Escape", [](Hands& hands) { hands.down("Escape").wait(60ms).up("Escape"); }},
+        {"the shortcut", [](Hands& hands) { pressShortcut(hands, {150ms, 10ms}); }},
+        {"Escape at once", [](Hands& hands) { hands.down("Escape").up("Escape"); }},
+    };
+    Hands hands;
+    int opening = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.closing);
+        runEventsFor(kQuietTime);  // the shortcut's grab has followed the focus to our window
+        pressShortcut(hands, {120ms, 10ms}).type("toggle", 15ms).perform();
+        ASSERT_TRUE(opensWithin(++opening));
+        EXPECT_TRUE(waitUntil([&] { return theInput->value.get() == "toggle"; }, 2s))
+            << "The Input holds \"" << theInput->value.get() << "\"";
+        c.close(hands);
+        hands.perform();
+        EXPECT_TRUE(closesWithin()) << "The Input stayed open";
+        if (theInput->isVisible()) theInput->hide();
+        EXPECT_TRUE(waitUntil([&] { return own.isActiveWindow() && ownField->hasFocus(); }, 2s))
+            << "our window did not get its focus back";
+        EXPECT_EQ(ownField->text().toStdString(), "kept");
+        EXPECT_EQ(ownField->cursorPosition(), 2);
+    }
+    own.hide();
+    runEventsFor(kQuietTime);
+    EXPECT_EQ(textTheSampleGot(), std::vector<std::string>{}) << "keys leaked into the sample's entry";
+}
+
 // Keys a person types right after the shortcut, or still holding it, go to The Input: none reaches
 // the application, none is lost.
 TEST_F(KeyboardPathDesktopTest, KeysTypedRightAfterTheShortcutGoToTheInput) {

@@ -8,6 +8,7 @@
 #include <QTabWidget>
 
 #include "DesktopTestSupport.h"
+#include "Hands.h"
 #include "TheInputWiring.h"
 #include "app/SettingsScene.h"
 #include "core/OpenSettingsWindow.h"
@@ -15,6 +16,9 @@
 #include "platform/GlobalShortcutRegistry.h"
 #include "platform/Panel.h"
 #include "foundation/UserDefaults.h"
+#include "input/LocalMonitorController.h"
+#include "input/TheInput.h"
+#include "input/ToggleTheInput.h"
 #include "X11Grabs.h"
 #include "settings/InputPreviews.h"
 #include "settings/PositionPane.h"
@@ -115,6 +119,49 @@ TEST_F(SettingsDesktopTest, ACombinationAnotherClientHoldsIsRefusedAndTheOldOneS
     ASSERT_TRUE(runTool("xdotool", {"key", "--clearmodifiers", "ctrl+shift+space"}));
     EXPECT_TRUE(togglesBecome(1));
     other.reset();
+}
+
+// The shortcut pressed with the settings window in front: the word typed goes to The Input, not to
+// the focused picker (whose keyboard search would have changed the setting), Escape closes The
+// Input, and the settings window is active again on the same pane, picker and choice.
+TEST_F(SettingsDesktopTest, OverTheSettingsWindowTheInputTakesTheKeysAndTheWindowStaysAsItWas) {
+    TheInputWiring wiring;
+    wiring.wire();
+    installLocalMonitor();
+    registry().removeAllHandlers();
+    registry().onKeyDown(toggleWith(), toggleShortcutKeyDown(wiring.engine, wiring.theInput));
+    auto* view = scene->window();
+    auto* picker = view->findChild<QComboBox*>("fuzzyMatchingFlavor");
+    ASSERT_NE(picker, nullptr);
+    for (int i = 0; i < view->tabs()->count(); ++i)
+        if (view->tabs()->widget(i)->isAncestorOf(picker)) view->tabs()->setCurrentIndex(i);
+    const int pane = view->tabs()->currentIndex();
+    ASSERT_TRUE(waitUntil([&] { return picker->isVisible(); }, 5s));
+    picker->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return view->isActiveWindow() && picker->hasFocus(); }, 5s));
+    const int choice = picker->currentIndex();
+    runEventsFor(kQuietTime);  // the shortcut's grab has followed the focus to the settings window
+
+    Hands hands;
+    hands.down("Control_L").wait(10ms).down("Shift_L").wait(10ms).down("space").wait(140ms).up("space").wait(10ms)
+        .up("Shift_L").up("Control_L").type("save", 20ms).perform();
+    EXPECT_TRUE(waitUntil([&] { return wiring.theInput->value.get() == "save"; }, 2s))
+        << "The Input holds \"" << wiring.theInput->value.get() << "\"";
+    hands.down("Escape").wait(60ms).up("Escape").perform();
+    EXPECT_TRUE(waitUntil([&] { return !wiring.theInput->isVisible(); }, 2s)) << "Escape did not close The Input";
+    EXPECT_TRUE(waitUntil([&] { return view->isActiveWindow() && picker->hasFocus(); }, 2s))
+        << "the settings window did not get its focus back";
+    EXPECT_EQ(view->tabs()->currentIndex(), pane);
+    EXPECT_EQ(picker->currentIndex(), choice) << "the letters changed the setting";
+
+    wiring.theInput->hide();
+    wiring.unwire([] {
+        runEventsFor(std::chrono::milliseconds(100));
+        removeLocalMonitor();
+        AppCore::shared().localMonitorController.reset();
+    });
+    EXPECT_EQ(modifierKeysDown(), std::vector<std::string>{}) << "a modifier was left down";
+    releaseModifierKeys();
 }
 
 // "above the current input" chosen in the Position pane: the preview opens The Input above the

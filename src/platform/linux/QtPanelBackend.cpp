@@ -192,7 +192,7 @@ private:
             watcherNotifier_ = std::make_unique<QSocketNotifier>(watcher_->fileDescriptor(), QSocketNotifier::Read);
             QObject::connect(watcherNotifier_.get(), &QSocketNotifier::activated, window_, [this] { keyStatusEvents(); });
         }
-        watcher_->start(XcbKeyboardGrab::grabWindow());
+        watcher_->start(XcbKeyboardGrab::focusWindow());
     }
 
     // A click anywhere but on us, a new active window, or the grab window losing the focus: we are no

@@ -19,7 +19,7 @@ struct X11KeyStatusWatcher::State {
     Window root = 0;
     Atom activeWindowAtom = 0;
     int xinputOpcode = 0;
-    Window grabWindow = 0;
+    Window focusWindow = 0;
     Window activeAtStart = 0;
     bool watching = false;
 
@@ -62,14 +62,14 @@ struct X11KeyStatusWatcher::State {
                 break;
             // Focus moves caused by grabs (ours among them) are not a loss.
             case FocusOut:
-                if (event.xfocus.window == grabWindow && event.xfocus.mode != NotifyGrab &&
+                if (event.xfocus.window == focusWindow && event.xfocus.mode != NotifyGrab &&
                     event.xfocus.mode != NotifyUngrab && event.xfocus.detail != NotifyInferior &&
                     event.xfocus.detail != NotifyPointer)
                     events.focusLost = true;
                 break;
             case UnmapNotify:
             case DestroyNotify:
-                if (event.xany.window == grabWindow) events.focusLost = true;
+                if (event.xany.window == focusWindow) events.focusLost = true;
                 break;
             case GenericEvent:
                 if (event.xcookie.extension != xinputOpcode || !XGetEventData(display, &event.xcookie)) break;
@@ -103,12 +103,12 @@ X11KeyStatusWatcher::~X11KeyStatusWatcher() { XCloseDisplay(state_->display); }
 
 int X11KeyStatusWatcher::fileDescriptor() const { return ConnectionNumber(state_->display); }
 
-void X11KeyStatusWatcher::start(unsigned long grabWindow) {
+void X11KeyStatusWatcher::start(unsigned long focusWindow) {
     stop();
-    state_->grabWindow = grabWindow;
+    state_->focusWindow = focusWindow;
     state_->activeAtStart = state_->activeWindow();
-    if (grabWindow && grabWindow != state_->root)
-        XSelectInput(state_->display, grabWindow, FocusChangeMask | StructureNotifyMask);
+    if (focusWindow && focusWindow != state_->root)
+        XSelectInput(state_->display, focusWindow, FocusChangeMask | StructureNotifyMask);
     // Everything that happened before (our own clicks of the last opening among it) is past.
     XSync(state_->display, False);
     state_->dropQueued();
@@ -119,9 +119,10 @@ void X11KeyStatusWatcher::stop() {
     if (!state_->watching) return;
     state_->watching = false;
     // The window may be gone already; the error is ignored like every X error of ours.
-    if (state_->grabWindow && state_->grabWindow != state_->root) XSelectInput(state_->display, state_->grabWindow, 0);
+    if (state_->focusWindow && state_->focusWindow != state_->root)
+        XSelectInput(state_->display, state_->focusWindow, 0);
     XFlush(state_->display);
-    state_->grabWindow = 0;
+    state_->focusWindow = 0;
 }
 
 X11KeyStatusWatcher::Events X11KeyStatusWatcher::take() {

@@ -9,10 +9,11 @@
 
 namespace swisky {
 
-// While one of our panels holds the keyboard through a grab on another client's focus window, watches
-// on a connection of its own for what takes the keyboard from it: a click (X reports no pointer event
-// to anyone else during a keyboard grab, but XInput 2 raw presses on the root do), a change of the
-// active window, the grab window losing the X focus, or going away (which ends the grab).
+// While one of our panels holds the keyboard through a grab (on the focus window, or on the panel
+// over another of our windows), watches on a connection of its own for what takes the keyboard from
+// it: a click (X reports no pointer event to anyone else during a keyboard grab, but XInput 2 raw
+// presses on the root do), a change of the active window, the focus window losing the X focus, or
+// going away (which ends a grab made on it).
 class X11KeyStatusWatcher {
 public:
     // Null without a display or XInput 2.
@@ -24,15 +25,15 @@ public:
     // For a socket notifier: readable when events wait.
     int fileDescriptor() const;
 
-    // Starts watching the grab window; whatever happened before is dropped.
-    void start(unsigned long grabWindow);
+    // Starts watching the window that has the X focus; whatever happened before is dropped.
+    void start(unsigned long focusWindow);
     void stop();
 
     struct Events {
         // Where the pointer was at each button press (1-3, 8, 9), top-left root coordinates.
         std::vector<CGPoint> clicks;
         bool activeWindowChanged = false;
-        // The grab window lost the X focus, was unmapped or destroyed.
+        // The focus window lost the X focus, was unmapped or destroyed.
         bool focusLost = false;
     };
     // Reads every queued event; nothing while not watching.

@@ -10,6 +10,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -27,6 +28,7 @@ struct Grab {
     QPointer<QWidget> window;
     xcb_window_t ours = 0;
     xcb_window_t grabWindow = 0;
+    xcb_window_t focusWindow = 0;
 };
 Grab grab;
 
@@ -84,7 +86,7 @@ void installPopupCloseWatch() {
     qApp->installEventFilter(watch.get());
 }
 
-xcb_window_t focusWindow(xcb_connection_t* c) {
+xcb_window_t currentFocus(xcb_connection_t* c) {
     xcb_window_t focus = XCB_NONE;
     if (auto* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)) {
         focus = reply->focus;
@@ -96,6 +98,12 @@ xcb_window_t focusWindow(xcb_connection_t* c) {
         focus = xcb_setup_roots_iterator(setup).data->root;
     }
     return focus;
+}
+
+bool isOneOfOurWindows(xcb_window_t window) {
+    const auto windows = QGuiApplication::allWindows();
+    return std::any_of(windows.begin(), windows.end(),
+                       [window](QWindow* w) { return w->handle() && w->winId() == window; });
 }
 
 // A menu of ours opened over the window (the tray menu, say) grabs the keyboard on this same
@@ -116,15 +124,19 @@ bool begin(QWidget* window) {
     installPopupCloseWatch();
     const xcb_window_t ours = static_cast<xcb_window_t>(window->winId());
     // Our own window never has the focus; if it does (a grab left over), keep the one we had.
-    xcb_window_t target = focusWindow(c);
-    if (target == ours && grab.grabWindow) target = grab.grabWindow;
+    xcb_window_t focus = currentFocus(c);
+    if (focus == ours && grab.focusWindow) focus = grab.focusWindow;
+    // Qt gives a key to the window of ours it last saw take the focus, whichever window the event
+    // names. Over another of our windows (the settings window) the keyboard is therefore taken on
+    // ours: the grab's focus move tells Qt that ours has it, and the ungrab gives it back.
+    const xcb_window_t target = isOneOfOurWindows(focus) ? ours : focus;
     auto cookie = xcb_grab_keyboard(c, 0, target, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
     // Answered before we go on, so that keys posted next (the select-all of a kept text) come to us.
     auto* reply = xcb_grab_keyboard_reply(c, cookie, nullptr);
     const bool grabbed = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
     std::free(reply);
     if (!grabbed) return false;
-    grab = {window, ours, target};
+    grab = {window, ours, target, focus};
     QApplication::setActiveWindow(window);
     return true;
 }
@@ -141,6 +153,6 @@ void end() {
 
 bool isActive() { return grab.ours != 0; }
 
-unsigned long grabWindow() { return grab.grabWindow; }
+unsigned long focusWindow() { return grab.focusWindow; }
 
 }  // namespace swisky::XcbKeyboardGrab
