@@ -5,11 +5,13 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 #include <QWindow>
 
 #include <xcb/xcb.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -84,6 +86,30 @@ void installPopupCloseWatch() {
     qApp->installEventFilter(watch.get());
 }
 
+// Once a popup of ours had the focus, Qt drops its focus window without ever counting the
+// application inactive again (Qt's own bookkeeping; only its private API could set it right). Every
+// focus change in our window then asks for its activation, which the window refuses with a warning
+// and nothing else. That warning is dropped while we hold the keyboard; all others pass on.
+QtMessageHandler& previousMessageHandler() {
+    static QtMessageHandler handler = nullptr;
+    return handler;
+}
+
+void dropRefusedActivation(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (grab.ours && type == QtWarningMsg && message.startsWith(QLatin1String("requestActivate() called for")) &&
+        message.contains(QLatin1String("Qt::WindowDoesNotAcceptFocus")))
+        return;
+    if (QtMessageHandler previous = previousMessageHandler()) previous(type, context, message);
+    else std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+void installRefusedActivationFilter() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    previousMessageHandler() = qInstallMessageHandler(&dropRefusedActivation);
+}
+
 xcb_window_t focusWindow(xcb_connection_t* c) {
     xcb_window_t focus = XCB_NONE;
     if (auto* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)) {
@@ -114,6 +140,7 @@ bool begin(QWidget* window) {
     if (!c || !window) return false;
     installRedirect();
     installPopupCloseWatch();
+    installRefusedActivationFilter();
     const xcb_window_t ours = static_cast<xcb_window_t>(window->winId());
     // Our own window never has the focus; if it does (a grab left over), keep the one we had.
     xcb_window_t target = focusWindow(c);
