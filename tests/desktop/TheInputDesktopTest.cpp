@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 
 #include <QClipboard>
@@ -156,6 +158,55 @@ TEST_F(TheInputDesktopTest, AfterOneOfOurPopupMenusTheOpeningStillReadsTheSample
     open();
     EXPECT_TRUE(findTitled(engine->allElements(), AccessibilityElementRole::button, "Save"));
     EXPECT_TRUE(app().isActive());
+}
+
+// What the process writes to its standard error while this lives (kept out of the test's own log).
+class StandardErrorCapture {
+public:
+    StandardErrorCapture() : file_(std::tmpfile()), saved_(dup(STDERR_FILENO)) {
+        std::fflush(stderr);
+        if (file_) dup2(fileno(file_), STDERR_FILENO);
+    }
+    ~StandardErrorCapture() {
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+        if (file_) std::fclose(file_);
+    }
+    std::string text() const {
+        std::fflush(stderr);
+        if (!file_) return {};
+        std::string all;
+        char buffer[4096];
+        std::rewind(file_);
+        while (size_t n = std::fread(buffer, 1, sizeof buffer, file_)) all.append(buffer, n);
+        return all;
+    }
+
+private:
+    std::FILE* file_;
+    int saved_;
+};
+
+// After one of our popup menus Qt still takes the application for active; The Input refuses the
+// focus, and each opening must not make Qt ask for it anyway.
+TEST_F(TheInputDesktopTest, OpeningsAfterOneOfOurPopupMenusAskNoActivation) {
+    StandardErrorCapture standardError;
+    QMenu menu;
+    menu.addAction("Quit");
+    menu.popup(QPoint(1200, 100));
+    ASSERT_TRUE(waitUntil([&] { return menu.isVisible(); }, 5s));
+    press(LayoutKey::escape);
+    ASSERT_TRUE(waitUntil([&] { return !menu.isVisible(); }, 5s));
+    for (int opening = 0; opening < 2; ++opening) {
+        open();
+        type("sa");
+        ASSERT_TRUE(waitUntil([&] { return theInput->value.get() == "sa"; }, 5s));
+        press(LayoutKey::escape);
+        ASSERT_TRUE(waitUntil([&] { return !theInput->isVisible(); }, 5s));
+    }
+    const std::string written = standardError.text();
+    EXPECT_EQ(written.find("requestActivate"), std::string::npos) << written;
 }
 
 TEST_F(TheInputDesktopTest, EscapeClosesIt) {

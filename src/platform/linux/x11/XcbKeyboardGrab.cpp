@@ -5,12 +5,15 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QString>
+#include <QThread>
 #include <QWidget>
 #include <QWindow>
 
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -86,6 +89,33 @@ void installPopupCloseWatch() {
     qApp->installEventFilter(watch.get());
 }
 
+// Once a popup of ours had the focus, Qt drops its focus window without ever counting the
+// application inactive again (Qt's own bookkeeping; only its private API could set it right). Every
+// focus change in our window then asks for its activation, which the window refuses with a warning
+// and nothing else. That warning is dropped while we hold the keyboard; all others pass on.
+QtMessageHandler& previousMessageHandler() {
+    static QtMessageHandler handler = nullptr;
+    return handler;
+}
+
+// The grab is the main thread's; messages may come from any thread.
+bool isMainThread() { return qApp && QThread::currentThread() == qApp->thread(); }
+
+void dropRefusedActivation(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (isMainThread() && grab.ours && type == QtWarningMsg && message.startsWith(QLatin1String("requestActivate() called for")) &&
+        message.contains(QLatin1String("Qt::WindowDoesNotAcceptFocus")))
+        return;
+    if (QtMessageHandler previous = previousMessageHandler()) previous(type, context, message);
+    else std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+void installRefusedActivationFilter() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    previousMessageHandler() = qInstallMessageHandler(&dropRefusedActivation);
+}
+
 xcb_window_t currentFocus(xcb_connection_t* c) {
     xcb_window_t focus = XCB_NONE;
     if (auto* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)) {
@@ -122,6 +152,7 @@ bool begin(QWidget* window) {
     if (!c || !window) return false;
     installRedirect();
     installPopupCloseWatch();
+    installRefusedActivationFilter();
     const xcb_window_t ours = static_cast<xcb_window_t>(window->winId());
     // Our own window never has the focus; if it does (a grab left over), keep the one we had.
     xcb_window_t focus = currentFocus(c);
