@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "BrowserKinds.h"
 #include "Browsers.h"
 #include "DesktopTestSupport.h"
 #include "TargetsScreenshot.h"
@@ -25,24 +26,6 @@ constexpr auto kGatherTime = 15s;
 constexpr double kBoxWidth = 302, kBoxHeight = 152;
 constexpr double kTolerance = 1;
 
-struct FirefoxKind {
-    static constexpr BrowserKind kind = BrowserKind::firefox;
-};
-struct ChromiumKind {
-    static constexpr BrowserKind kind = BrowserKind::chromium;
-};
-
-std::string textOf(const AccessibilityElement& element) {
-    return element.title().value_or(element.value().value_or(""));
-}
-
-std::vector<const AccessibilityElement*> startingWith(const AccessibilityElementSet& elements, Role role,
-                                                      const std::string& prefix) {
-    std::vector<const AccessibilityElement*> found;
-    for (const auto& element : elements)
-        if (element.role() == role && textOf(element).starts_with(prefix)) found.push_back(&element);
-    return found;
-}
 
 // Frames that share more than the pixel where a box's border meets the next control.
 bool overlaps(const CGRect& a, const CGRect& b) {
@@ -99,13 +82,6 @@ protected:
     static inline bool started_ = false;
 };
 
-using BrowserKinds = ::testing::Types<FirefoxKind, ChromiumKind>;
-struct BrowserKindNames {
-    template <typename Kind>
-    static std::string GetName(int) {
-        return browserName(Kind::kind);
-    }
-};
 TYPED_TEST_SUITE(BrowserClippingDesktopTest, BrowserKinds, BrowserKindNames);
 
 TYPED_TEST(BrowserClippingDesktopTest, EveryTargetLiesInWhatItsBoxShowsAndTheMenuBelowTheTableIsKept) {

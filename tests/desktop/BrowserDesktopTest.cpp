@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "BrowserKinds.h"
 #include "Browsers.h"
 #include "DesktopTestSupport.h"
 #include "TargetsScreenshot.h"
@@ -26,12 +27,6 @@ constexpr std::chrono::seconds kOnScreenBeforeGathering{3};
 // A gathering that waits for a page still to come goes on until the last reading that fits in its 1.5 s.
 constexpr std::chrono::seconds kWaitedForThePage{1};
 
-struct FirefoxKind {
-    static constexpr BrowserKind kind = BrowserKind::firefox;
-};
-struct ChromiumKind {
-    static constexpr BrowserKind kind = BrowserKind::chromium;
-};
 
 bool isShowingItsPage(const Browser& browser) {
     return activeWindowTitle().find(browser.pageTitle()) != std::string::npos && isFrontmostOnTheBus(browser.pid());
@@ -71,13 +66,6 @@ protected:
     static inline std::optional<AccessibilityElementSet> firstGathering_;
 };
 
-using BrowserKinds = ::testing::Types<FirefoxKind, ChromiumKind>;
-struct BrowserKindNames {
-    template <typename Kind>
-    static std::string GetName(int) {
-        return browserName(Kind::kind);
-    }
-};
 TYPED_TEST_SUITE(BrowserDesktopTest, BrowserKinds, BrowserKindNames);
 
 TYPED_TEST(BrowserDesktopTest, FirstGatheringHoldsThePageWithTheRolesOfItsControls) {

@@ -106,6 +106,19 @@ const AccessibilityElement* findTitled(const AccessibilityElementSet& elements, 
     return nullptr;
 }
 
+std::string textOf(const AccessibilityElement& element) {
+    return element.title().value_or(element.value().value_or(""));
+}
+
+std::vector<const AccessibilityElement*> startingWith(const AccessibilityElementSet& elements,
+                                                      AccessibilityElementRole role, const std::string& prefix) {
+    std::vector<const AccessibilityElement*> found;
+    for (const auto& element : elements)
+        if (element.role() == role && textOf(element).starts_with(prefix))
+            found.push_back(&element);
+    return found;
+}
+
 bool isFrontmostOnTheBus(pid_t pid) {
     auto frontmost = NSWorkspace::frontmostApplication();
     if (!frontmost || frontmost->processIdentifier != pid) return false;

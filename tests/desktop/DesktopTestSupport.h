@@ -76,6 +76,11 @@ CGPoint centreOf(const AccessibilityElement& element);
 // The first element of the role whose title or value is the text.
 const AccessibilityElement* findTitled(const AccessibilityElementSet& elements, AccessibilityElementRole role,
                                        const std::string& title);
+// An element's title, or without one its value.
+std::string textOf(const AccessibilityElement& element);
+// The elements of the role whose text starts with the prefix, in order.
+std::vector<const AccessibilityElement*> startingWith(const AccessibilityElementSet& elements,
+                                                      AccessibilityElementRole role, const std::string& prefix);
 
 // The elements one a line, with their texts and frames, cut after `limit` characters: for a test's trace.
 std::string describe(const AccessibilityElementSet& elements, std::size_t limit = 8000);

@@ -48,18 +48,6 @@ struct QtClipWindow {
     std::optional<CGRect> frameOf(const std::string& label) const { return frameInGeometryFile(geometryPath, label); }
 };
 
-std::string textOf(const AccessibilityElement& element) {
-    return element.title().value_or(element.value().value_or(""));
-}
-
-std::vector<const AccessibilityElement*> startingWith(const AccessibilityElementSet& elements, Role role,
-                                                      const std::string& prefix) {
-    std::vector<const AccessibilityElement*> found;
-    for (const auto& element : elements)
-        if (element.role() == role && textOf(element).starts_with(prefix)) found.push_back(&element);
-    return found;
-}
-
 // Within the area, give or take the container's border.
 bool isWithin(const CGRect& frame, const CGRect& area) {
     return frame.minX() >= area.minX() - kTolerance && frame.maxX() <= area.maxX() + kTolerance &&
