@@ -275,7 +275,8 @@ void browserPages(benchmark::internal::Benchmark* benchmark) {
 }
 
 // A page that is there is gathered at once, however it stands: nameless icons and a page that never
-// finishes loading cost no more than named icons.
+// finishes loading cost no more than named icons. Chromium leaves a page that never finishes loading
+// off the bus (an empty stand-in document in its place): its run gathers the browser's own controls.
 void iconPages(benchmark::internal::Benchmark* benchmark) {
     for (auto kind : {BrowserKind::firefox, BrowserKind::chromium})
         for (auto page : {BrowserPage::namedIcons, BrowserPage::namelessIcons, BrowserPage::loadingImage})

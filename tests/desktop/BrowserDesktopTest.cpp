@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -201,6 +202,64 @@ TYPED_TEST(BrowserFirstOpeningDesktopTest, AnOpeningAtOnceGathersEveryLinkFromTh
     ASSERT_FALSE(matches.empty());
     EXPECT_EQ(matches.begin()->title(), "Link 12");
 }
+
+// A page that is there is gathered at once at its first opening, however it stands: a toolbar of icons
+// named, without names (which never come), or beside an image that never finishes loading (which keeps
+// the page busy for good). The time each first gathering took is recorded beside the test's result.
+class BrowserIconPageFirstOpeningDesktopTest : public ::testing::TestWithParam<std::tuple<BrowserKind, BrowserPage>> {
+protected:
+    void SetUp() override { UserDefaults::install(std::make_shared<MemoryUserDefaults>()); }
+};
+
+constexpr int kIcons = 80;
+
+TEST_P(BrowserIconPageFirstOpeningDesktopTest, TheFirstGatheringHoldsTheIcons) {
+    const auto [kind, page] = GetParam();
+    // Chromium puts a page that never finishes loading on the bus only as an empty stand-in document
+    // (watched for 12 s): there is nothing of it to gather.
+    if (kind == BrowserKind::chromium && page == BrowserPage::loadingImage)
+        GTEST_SKIP() << "Chromium leaves a page still loading off the bus";
+    Browser browser(kind, kIcons, page);
+    if (!browser.isInstalled()) GTEST_SKIP() << browserProgram(kind) << " is not installed";
+    ASSERT_TRUE(browser.start());
+    ASSERT_TRUE(waitUntil([&] { return isShowingItsPage(browser); }, kStartTime))
+        << browserName(kind) << " did not show its page in time";
+    runEventsFor(kOnScreenBeforeGathering);
+
+    const auto started = std::chrono::steady_clock::now();
+    auto elements = gatherAllElementsOf(browser.pid(), kGatherTime);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    RecordProperty("first_gathering_ms", static_cast<int>(took.count()));
+    std::cout << browserName(kind) << ", " << browserPageName(page) << ": first gathering " << took.count() << " ms\n";
+    ASSERT_TRUE(elements) << "the first gathering never came back";
+    SCOPED_TRACE(describe(*elements));
+    int named = 0, icons = 0;
+    for (const auto& element : *elements) {
+        auto title = element.title().value_or("");
+        if (title.starts_with("Icon ")) ++named;
+        // The page's icons: links and buttons about 24 px tall, below the browser's own bars.
+        if ((element.role() == Role::link || element.role() == Role::button) && element.size().height >= 15 &&
+            element.size().height <= 40 && title.empty())
+            ++icons;
+    }
+    if (page == BrowserPage::namelessIcons) {
+        EXPECT_EQ(named, 0);
+        EXPECT_GE(icons, kIcons - 10) << "the nameless icons are missing";
+    } else {
+        EXPECT_GE(named, kIcons - 10) << "the named icons are missing";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, BrowserIconPageFirstOpeningDesktopTest,
+                         ::testing::Combine(::testing::Values(BrowserKind::firefox, BrowserKind::chromium),
+                                            ::testing::Values(BrowserPage::namedIcons, BrowserPage::namelessIcons,
+                                                              BrowserPage::loadingImage)),
+                         [](const auto& info) {
+                             std::string name = std::string(browserName(std::get<0>(info.param))) + "_" +
+                                                browserPageName(std::get<1>(info.param));
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace swisky::desktop

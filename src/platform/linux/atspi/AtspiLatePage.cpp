@@ -45,7 +45,8 @@ bool isPageToCome(const std::unordered_map<AtspiRef, AtspiNode, AtspiRefHash>& n
         if (held.holds(ref)) continue;
         const bool standIn = node.has(AtspiField::childCount) && node.childCount == 0 && node.has(AtspiField::extents) &&
                              node.extents.size.width <= 0 && node.extents.size.height <= 0;
-        if (standIn || atspiState::has(node.states, atspiState::busy)) return true;
+        const bool partial = rules.busyPagesArePartial && atspiState::has(node.states, atspiState::busy);
+        if (standIn || partial) return true;
     }
     return tabs && !documents;
 }
@@ -65,7 +66,11 @@ AtspiPageNames pageNamesOf(const std::unordered_map<AtspiRef, AtspiNode, AtspiRe
             if (found == nodes.end() || !found->second.isShowing() || held.holds(child) || !queued.insert(child).second) continue;
             queue.push_back(&found->second);
         }
-        if (node.role == atspiRole::documentWeb) continue;
+        if (node.role == atspiRole::documentWeb) {
+            if (isNameless(node)) names.namelessDocuments.push_back(node.ref);
+            else if (node.has(AtspiField::name)) names.documentNamed = true;
+            continue;
+        }
         if (isNameless(node)) {
             names.nameless.push_back(node.ref);
             if (isControl(node)) names.namelessControls.push_back(node.ref);

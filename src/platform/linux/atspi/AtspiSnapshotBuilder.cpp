@@ -282,15 +282,19 @@ void AtspiSnapshotBuilder::keepSubtree(const AtspiRef& window, NodeMap& nodes) {
     nodes = std::move(kept);
 }
 
-// A nameless control may be one a finished page leaves nameless: a few are asked once, and the
-// page waited for only while it has named none at all.
+// A nameless control may be one a finished page leaves nameless: a few are asked once, with the
+// documents still nameless, and the page waited for only while it has named none of them at all.
+// Only a browser that names its pages late is asked again.
 void AtspiSnapshotBuilder::awaitPageNames(NodeMap& nodes, AtspiDeadline deadline) {
+    if (nodes.empty() || !bus_.toolkitRules(nodes.begin()->first.bus).namesPagesLate) return;
     static const AtspiHeldPages none;
     const auto& held = heldPages_ ? *heldPages_ : none;
     auto names = pageNamesOf(nodes, held);
     while (!names.namelessControls.empty()) {
         const auto before = names.namelessControls.size();
         names.namelessControls.resize(std::min(before, kNameProbes));
+        names.namelessControls.insert(names.namelessControls.end(), names.namelessDocuments.begin(),
+                                      names.namelessDocuments.end());
         askNamesAgain(nodes, names.namelessControls, deadline);
         names = pageNamesOf(nodes, held);
         if (names.namelessControls.size() < before) return askNamesAgain(nodes, names.nameless, deadline);

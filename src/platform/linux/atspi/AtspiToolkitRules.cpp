@@ -53,8 +53,8 @@ constexpr std::array kEntries{
            .crashesOnGetAll = true,
            .menuButtonsArePushButtons = true,
            .membersDrawnInsideParents = true}},
-    Entry{"Chromium", "", {.showsPagesAsDocuments = true}},
-    Entry{"Gecko", "", {.showsPagesAsDocuments = true}},
+    Entry{"Chromium", "", {.showsPagesAsDocuments = true, .busyPagesArePartial = true}},
+    Entry{"Gecko", "", {.showsPagesAsDocuments = true, .namesPagesLate = true}},
 };
 
 }  // namespace

@@ -32,6 +32,11 @@ struct AtspiToolkitRules {
     bool comboBoxMembersInABox = false;
     // A browser: its windows show the chosen tab's page as a web document.
     bool showsPagesAsDocuments = false;
+    // A browser whose page document, while BUSY, may hold only part of the page (Chromium just
+    // started); elsewhere a busy page is one still loading what it shows (an image), its members there.
+    bool busyPagesArePartial = false;
+    // A browser that names a page's controls only a while after a client first asks (Firefox).
+    bool namesPagesLate = false;
     // Its controls are drawn inside their parents' frames, later members over earlier ones (Qt's
     // widgets), however far their own frames reach.
     bool membersDrawnInsideParents = false;

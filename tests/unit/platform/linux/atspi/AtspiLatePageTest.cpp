@@ -36,15 +36,16 @@ std::vector<std::string> pathsOf(std::vector<AtspiRef> refs) {
 }
 
 // A browser's window as Firefox answered it right after starting: its own toolbar named, a
-// "document web" holding a paragraph, a link and a button (names as given per case), a hidden
-// link, and a link listed twice (once again under a section that loops back to the document).
-Nodes recordedBrowser(const std::string& link, const std::string& button) {
+// "document web" holding a paragraph, a link and a button (names as given per case; the document's
+// own name, its title, empty at the first ask), a hidden link, and a link listed twice (once again
+// under a section that loops back to the document).
+Nodes recordedBrowser(const std::string& link, const std::string& button, const std::string& title = "") {
     Nodes nodes;
     add(nodes, "/window", atspiRole::frame, "Swisky page", {"/toolbar", "/document"});
     add(nodes, "/toolbar", atspiRole::panel, "", {"/back", "/menu"});
     add(nodes, "/back", atspiRole::pushButton, "Back");
     add(nodes, "/menu", atspiRole::pushButton, "");
-    add(nodes, "/document", atspiRole::documentWeb, "Swisky page", {"/paragraph", "/link", "/button", "/hidden", "/section"});
+    add(nodes, "/document", atspiRole::documentWeb, title, {"/paragraph", "/link", "/button", "/hidden", "/section"});
     add(nodes, "/paragraph", 73, "");
     add(nodes, "/link", atspiRole::link, link);
     add(nodes, "/button", atspiRole::pushButton, button);
@@ -56,20 +57,24 @@ Nodes recordedBrowser(const std::string& link, const std::string& button) {
 TEST(AtspiLatePageTest, APageIsUnnamedWhileItsBrowserHasNamedNoneOfItsShowingControls) {
     struct Case {
         const char* what;
-        std::string link, button;
+        std::string link, button, title;
         bool pending;
         std::vector<std::string> namelessControls;
     };
     const Case cases[] = {
-        {"not named yet", "", "", true, {"/button", "/link"}},
-        {"named while read: only the later ones", "", "Button 1", false, {"/link"}},
-        {"named", "Link 0", "Button 1", false, {}},
+        {"not named yet", "", "", "", true, {"/button", "/link"}},
+        {"named while read: only the later ones", "", "Button 1", "", false, {"/link"}},
+        {"named", "Link 0", "Button 1", "Swisky page", false, {}},
+        // The title comes with the names: icons still nameless then have none to come.
+        {"titled, its icons without names", "", "", "Swisky page", false, {"/button", "/link"}},
     };
     const AtspiHeldPages none;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        auto names = pageNamesOf(recordedBrowser(c.link, c.button), none);
+        auto names = pageNamesOf(recordedBrowser(c.link, c.button, c.title), none);
         EXPECT_EQ(names.pending(), c.pending);
+        EXPECT_EQ(pathsOf(names.namelessDocuments), c.title.empty() ? std::vector<std::string>{"/document"}
+                                                                     : std::vector<std::string>{});
         // Only the document's showing members, each once; the browser's own toolbar is not the page.
         EXPECT_EQ(pathsOf(names.namelessControls), c.namelessControls);
         auto nameless = c.namelessControls;
@@ -92,8 +97,10 @@ TEST(AtspiLatePageTest, AWindowWithoutAWebDocumentHasNoPageToWaitFor) {
 
 // Chromium's window as it answered in the first half second after showing a page: its tab, and in the
 // tab's place nothing, then an empty stand-in document, then the page's document, busy at first.
+// Firefox's document is busy while an image on it still loads, its members there from the first ask.
 TEST(AtspiLatePageTest, ABrowsersPageIsToComeUntilItsDocumentIsThereAndReady) {
     const auto& chromium = atspiToolkitRules("Chromium", "156");
+    const auto& firefox = atspiToolkitRules("Gecko", "153");
     const auto& gtk = atspiToolkitRules("gtk", "3.24.38");
     enum class Document { none, standIn, busy, ready, blank };
     struct Case {
@@ -108,6 +115,8 @@ TEST(AtspiLatePageTest, ABrowsersPageIsToComeUntilItsDocumentIsThereAndReady) {
         {"an empty stand-in", Document::standIn, true, chromium, true},
         {"the page's document, busy", Document::busy, true, chromium, true},
         {"the page's document, ready", Document::ready, true, chromium, false},
+        {"Firefox: the page's document, busy loading an image", Document::busy, true, firefox, false},
+        {"Firefox: an empty stand-in", Document::standIn, true, firefox, true},
         {"a blank page: no members, but a frame", Document::blank, true, chromium, false},
         {"a browser's window without tabs (a dialog)", Document::none, false, chromium, false},
         {"a notebook's tab in an application that is no browser", Document::none, true, gtk, false},
@@ -139,7 +148,7 @@ TEST(AtspiLatePageTest, ABrowsersPageIsToComeUntilItsDocumentIsThereAndReady) {
 TEST(AtspiLatePageTest, APageGatheredBeforeIsThereBusyOrNamelessAsItIs) {
     const auto& chromium = atspiToolkitRules("Chromium", "156");
     auto busyNameless = [] {
-        auto nodes = recordedBrowser("", "");
+        auto nodes = recordedBrowser("", "");  // not titled either
         nodes.at(refOf("/document")).states |= atspiState::bit(atspiState::busy);
         return nodes;
     };
