@@ -178,6 +178,17 @@ struct X11GlobalShortcuts::State final : QAbstractNativeEventFilter {
         target = next;
     }
 
+    // The focus window, asked at once (as the root's grab was checked); none for None, PointerRoot or
+    // the root.
+    xcb_window_t currentFocus() const {
+        xcb_window_t focus = XCB_NONE;
+        if (auto* reply = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr)) {
+            focus = reply->focus;
+            std::free(reply);
+        }
+        return focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus == root ? XCB_NONE : focus;
+    }
+
     const Grab* grabOf(xcb_keycode_t keyCode, std::uint16_t state) const {
         for (const auto& grab : grabs)
             if (grab.keyCode == keyCode && grab.modifiers == withoutLocks(state)) return &grab;
@@ -281,7 +292,9 @@ GlobalShortcutGrab X11GlobalShortcuts::grab(const GlobalShortcut& shortcut) {
         xcb_flush(s.connection);
         return taken ? GlobalShortcutGrab::taken : GlobalShortcutGrab::unavailable;
     }
-    // The root's grab only asked whether another client holds the shortcut; it goes where the focus is.
+    // The root's grab only asked whether another client holds the shortcut; it goes where the focus is
+    // now, which the follower may not have heard of yet (the focus moved a moment ago).
+    s.followFocus(s.currentFocus());
     if (s.target != s.root) {
         s.grabKeyOn(s.target, code, modifiers);
         s.ungrabKeyOn(s.root, code, modifiers);
