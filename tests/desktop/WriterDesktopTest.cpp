@@ -72,10 +72,14 @@ protected:
 
     static std::optional<AccessibilityElementSet> gather() { return gatherAllElementsOf(writer_->pid(), kGatherTime); }
 
-    // Its toolbars are laid out a moment after the window shows.
+    // Its toolbars are laid out a moment after the window shows. A gathering cut by its deadline
+    // while Writer starts gives what it read (Bold, say) and leaves Writer counted stalled for a
+    // moment: ready is a gathering that holds the document's text too.
     static bool hasBold() {
         auto elements = gather();
-        return elements && findByTitle(*elements, "Bold");
+        return elements && findByTitle(*elements, "Bold") &&
+               std::any_of(elements->begin(), elements->end(),
+                           [](const auto& e) { return e.textsWithRole().find(kParagraph) != std::string::npos; });
     }
 
     static inline std::unique_ptr<LibreOffice> writer_;
