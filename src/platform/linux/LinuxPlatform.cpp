@@ -11,6 +11,7 @@
 #include "platform/linux/LinuxWorkspace.h"
 #include "platform/linux/QtPanelBackend.h"
 #include "platform/linux/x11/QtRequestFlush.h"
+#include "platform/linux/x11/QtXcbConnection.h"
 #include "platform/linux/x11/X11DisplayLoss.h"
 #include "platform/linux/x11/X11GlobalShortcuts.h"
 #include "platform/linux/x11/X11WindowServer.h"
@@ -40,8 +41,7 @@ void prepareFrontWindow(std::weak_ptr<AtspiAccessibility> weak, pid_t pid, int a
 // goes (their threads may still be using what those handlers free).
 void routeDisplayLossOfThisProcess() {
     ThreadPool::shared();
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    routeDisplayLossToOneExit(x11 ? x11->connection() : nullptr);
+    routeDisplayLossToOneExit(qtXcbConnection());
     if (qGuiApp) QObject::connect(qGuiApp, &QObject::destroyed, [] { forgetQtConnection(); });
 }
 

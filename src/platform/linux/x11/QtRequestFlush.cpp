@@ -5,25 +5,17 @@
 
 #include <xcb/xcb.h>
 
+#include "platform/linux/x11/QtXcbConnection.h"
+
 namespace swisky {
-
-namespace {
-
-// Looked up each time: the connection goes with the Qt application.
-xcb_connection_t* qtConnection() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-}  // namespace
 
 void flushQtRequestsBeforeEachWait() {
     static bool installed = false;
     QAbstractEventDispatcher* dispatcher = qGuiApp ? QAbstractEventDispatcher::instance(qGuiApp->thread()) : nullptr;
-    if (installed || !dispatcher || !qtConnection()) return;
+    if (installed || !dispatcher || !qtXcbConnection()) return;
     installed = true;
     QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, [] {
-        if (xcb_connection_t* connection = qtConnection()) xcb_flush(connection);
+        if (xcb_connection_t* connection = qtXcbConnection()) xcb_flush(connection);
     });
 }
 

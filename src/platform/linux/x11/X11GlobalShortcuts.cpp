@@ -17,6 +17,7 @@
 
 #include "platform/linux/x11/EvdevKeyCodes.h"
 #include "platform/linux/x11/LinuxModifiers.h"
+#include "platform/linux/x11/QtXcbConnection.h"
 #include "platform/linux/x11/X11FocusFollower.h"
 
 namespace swisky {
@@ -25,11 +26,6 @@ namespace {
 
 constexpr std::uint8_t kBadAccess = 10;
 constexpr xcb_keysym_t kNumLockKeysym = 0xff7f;
-
-xcb_connection_t* qtConnection() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
 
 // The modifier bits the server sets for Num Lock: those of the modifier whose keys type Num_Lock.
 std::uint16_t numLockMaskOf(xcb_connection_t* connection) {
@@ -214,7 +210,7 @@ struct X11GlobalShortcuts::State final : QAbstractNativeEventFilter {
         if (!grab) return false;
         GlobalShortcut shortcut = grab->shortcut;
         if (events.down) events.down(shortcut);
-        if (xcb_connection_t* c = qtConnection()) {
+        if (xcb_connection_t* c = qtXcbConnection()) {
             xcb_allow_events(c, XCB_ALLOW_ASYNC_KEYBOARD, key.time);
             xcb_flush(c);
         }
@@ -243,7 +239,7 @@ struct X11GlobalShortcuts::State final : QAbstractNativeEventFilter {
 };
 
 std::shared_ptr<X11GlobalShortcuts> X11GlobalShortcuts::create() {
-    xcb_connection_t* connection = qtConnection();
+    xcb_connection_t* connection = qtXcbConnection();
     if (!connection || xcb_connection_has_error(connection)) return nullptr;
     auto state = std::make_unique<State>();
     state->connection = connection;
@@ -262,7 +258,7 @@ X11GlobalShortcuts::X11GlobalShortcuts(std::unique_ptr<State> state) : state_(st
 
 X11GlobalShortcuts::~X11GlobalShortcuts() {
     // Without Qt its connection is gone, and with it every grab made on it.
-    if (!qtConnection()) return;
+    if (!qtXcbConnection()) return;
     QCoreApplication::instance()->removeNativeEventFilter(state_.get());
     for (const auto& grab : state_->grabs) state_->ungrabKey(grab.keyCode, grab.modifiers);
 }

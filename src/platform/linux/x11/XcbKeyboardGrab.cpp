@@ -17,15 +17,12 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/linux/x11/QtXcbConnection.h"
+
 
 namespace swisky::XcbKeyboardGrab {
 
 namespace {
-
-xcb_connection_t* connection() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
 
 struct Grab {
     QPointer<QWidget> window;
@@ -74,7 +71,7 @@ public:
 
 private:
     static void takeBack() {
-        xcb_connection_t* c = connection();
+        xcb_connection_t* c = qtXcbConnection();
         if (!c) return;
         xcb_grab_keyboard(c, 0, grab.grabWindow, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
         xcb_flush(c);
@@ -148,7 +145,7 @@ bool handOverToOpenMenu() {
 }  // namespace
 
 bool begin(QWidget* window) {
-    xcb_connection_t* c = connection();
+    xcb_connection_t* c = qtXcbConnection();
     if (!c || !window) return false;
     installRedirect();
     installPopupCloseWatch();
@@ -174,7 +171,7 @@ bool begin(QWidget* window) {
 
 void end() {
     if (!grab.ours) return;
-    if (xcb_connection_t* c = connection()) {
+    if (xcb_connection_t* c = qtXcbConnection()) {
         if (!handOverToOpenMenu()) xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
         xcb_flush(c);
     }

@@ -8,6 +8,7 @@
 #include "platform/LayoutKey.h"
 #include "platform/UsKeyboardLayout.h"
 #include "platform/linux/x11/EvdevKeyCodes.h"
+#include "platform/linux/x11/QtXcbConnection.h"
 
 namespace swisky {
 
@@ -65,10 +66,10 @@ struct XkbKeyboardLayout::Keymap {
 };
 
 XkbKeyboardLayout::XkbKeyboardLayout() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection()) return;
+    xcb_connection_t* qt = qtXcbConnection();
+    if (!qt) return;
     auto connection = std::make_unique<Connection>();
-    connection->xcb = x11->connection();
+    connection->xcb = qt;
     if (!xkb_x11_setup_xkb_extension(connection->xcb, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
                                      XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr))
         return;

@@ -1,0 +1,12 @@
+#include "platform/linux/x11/QtXcbConnection.h"
+
+#include <QGuiApplication>
+
+namespace swisky {
+
+xcb_connection_t* qtXcbConnection() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+}  // namespace swisky
