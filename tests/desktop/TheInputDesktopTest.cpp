@@ -72,6 +72,15 @@ protected:
     SampleApp& app() { return SampleApp::shared(); }
 
     // Opens The Input over the sample and waits until it has the keyboard and the elements are in.
+    // A popup menu of ours (as the tray's) opened and closed with Escape.
+    void showAndEscapeOneOfOurMenus() {
+        QMenu menu;
+        menu.addAction("Quit");
+        menu.popup(QPoint(1200, 100));
+        ASSERT_TRUE(waitUntil([&] { return menu.isVisible(); }, 5s));
+        press(LayoutKey::escape);
+        ASSERT_TRUE(waitUntil([&] { return !menu.isVisible(); }, 5s));
+    }
     void open() {
         ASSERT_TRUE(toggleTheInput(*engine, *theInput));
         ASSERT_TRUE(theInput->isVisible());
@@ -149,12 +158,7 @@ TEST_F(TheInputDesktopTest, TheSampleStaysTheActiveApplicationWhileTheInputHasTh
 // One of our own popup menus (the tray's) opened and left before the opening: Qt must not move the X
 // focus to The Input then, or the sample stops being active and the gathering reads nothing.
 TEST_F(TheInputDesktopTest, AfterOneOfOurPopupMenusTheOpeningStillReadsTheSample) {
-    QMenu menu;
-    menu.addAction("Quit");
-    menu.popup(QPoint(1200, 100));
-    ASSERT_TRUE(waitUntil([&] { return menu.isVisible(); }, 5s));
-    press(LayoutKey::escape);
-    ASSERT_TRUE(waitUntil([&] { return !menu.isVisible(); }, 5s));
+    ASSERT_NO_FATAL_FAILURE(showAndEscapeOneOfOurMenus());
     open();
     EXPECT_TRUE(findTitled(engine->allElements(), AccessibilityElementRole::button, "Save"));
     EXPECT_TRUE(app().isActive());
@@ -192,12 +196,7 @@ private:
 // focus, and each opening must not make Qt ask for it anyway.
 TEST_F(TheInputDesktopTest, OpeningsAfterOneOfOurPopupMenusAskNoActivation) {
     StandardErrorCapture standardError;
-    QMenu menu;
-    menu.addAction("Quit");
-    menu.popup(QPoint(1200, 100));
-    ASSERT_TRUE(waitUntil([&] { return menu.isVisible(); }, 5s));
-    press(LayoutKey::escape);
-    ASSERT_TRUE(waitUntil([&] { return !menu.isVisible(); }, 5s));
+    ASSERT_NO_FATAL_FAILURE(showAndEscapeOneOfOurMenus());
     for (int opening = 0; opening < 2; ++opening) {
         open();
         type("sa");
